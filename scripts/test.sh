@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds and runs every test twice: an optimised build, then one under ASan and UBSan.
+# Warnings are errors here, as in CI.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+jobs=$(nproc)
+for preset in ci-release ci-asan; do
+    echo "=== $preset ==="
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$jobs"
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --preset "$preset" -j "$jobs"
+done

@@ -1,0 +1,70 @@
+#include "ConfigImage.h"
+
+#include <algorithm>
+
+namespace orvex {
+
+std::size_t maskOffset(Attribute a) {
+    switch (a) {
+    case Attribute::InputType:
+        return image::kContactMask;
+    case Attribute::FaultType:
+        return image::kResetMask;
+    case Attribute::OutputType:
+        return image::kSounderMask;
+    case Attribute::OutputBoth:
+        return image::kBothMask;
+    case Attribute::FaultIndicator:
+        break;
+    }
+    return image::kRoleMask;
+}
+
+std::span<const std::uint8_t, image::kPayload1Size> writePayload1(const ConfigImage& img) {
+    return std::span<const std::uint8_t, kImageSize>(img).subspan<0, image::kPayload1Size>();
+}
+std::span<const std::uint8_t, image::kPayload2Size> writePayload2(const ConfigImage& img) {
+    return std::span<const std::uint8_t, kImageSize>(img)
+        .subspan<image::kPayload1Size, image::kPayload2Size>();
+}
+std::span<const std::uint8_t, image::kPayload3Size> writePayload3(const ConfigImage& img) {
+    return std::span<const std::uint8_t, kImageSize>(img)
+        .subspan<image::kPayload1Size + image::kPayload2Size, image::kPayload3Size>();
+}
+
+// The code is the rate in tens of milliseconds, rounded down.
+std::optional<std::uint8_t> flashRateCode(int rateMs) {
+    if (std::find(kFlashRates.begin(), kFlashRates.end(), rateMs) == kFlashRates.end())
+        return std::nullopt;
+    return static_cast<std::uint8_t>(rateMs / 10);
+}
+
+std::optional<int> flashRateFromCode(std::uint8_t code) {
+    for (int rate : kFlashRates)
+        if (rate / 10 == code)
+            return rate;
+    return std::nullopt;
+}
+
+bool isPointCount(int count) {
+    return std::find(kPointCounts.begin(), kPointCounts.end(), count) != kPointCounts.end();
+}
+
+// Position 0 gives 1 even with the switch off; the panel has always been sent that.
+std::uint8_t timeCode(bool switchOn, Position selected) {
+    if (selected == 0)
+        return 1;
+    if (!switchOn || !selected)
+        return 0;
+    return static_cast<std::uint8_t>(*selected + 1);
+}
+
+TimeCodeEffect timeCodeEffect(std::uint8_t code) {
+    if (code == 0)
+        return {TimeCodeEffect::SwitchOffAndClear};
+    if (code <= kTimePositions)
+        return {TimeCodeEffect::Select, code - 1};
+    return {TimeCodeEffect::ClearSelection};
+}
+
+} // namespace orvex

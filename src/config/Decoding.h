@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ConfigImage.h"
+#include "ConfigModel.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace orvex {
+
+constexpr std::size_t kReadImageSize = 114;
+
+// What a read image says, field by field. A field the image carries no valid code for is
+// nullopt, and the setting it governs must be left as it was.
+struct DecodedImage {
+    // Five words per input, always present: every mask bit is meaningful.
+    std::array<std::array<std::string, 5>, kInputCount> words{};
+    std::optional<bool> autoAck;
+    TimeCodeEffect autoAckTime{TimeCodeEffect::ClearSelection};
+    std::optional<int> flashRateMs;
+    std::optional<int> pointCount;
+    std::array<Position, kInputCount> delays{};
+    std::optional<bool> reAlarm;
+    TimeCodeEffect ringbackTime{TimeCodeEffect::ClearSelection};
+    std::optional<bool> ringback;
+};
+
+// `readImage` holds read-image positions 1..114 (at least the first 112 are used).
+DecodedImage DecodeImage(std::span<const std::uint8_t> readImage);
+
+} // namespace orvex
