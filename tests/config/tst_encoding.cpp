@@ -198,7 +198,8 @@ void TestEncoding::validation() {
     m.global.ringback = true;
     if (emptyDelayInput) {
         m.inputs[emptyDelayInput - 1].delay.reset();
-        m.inputs[emptyDelayInput].delay.reset(); // only the first is named
+        if (emptyDelayInput < kInputCount)
+            m.inputs[emptyDelayInput].delay.reset(); // only the first is named
     }
     QCOMPARE(failure(m), message);
     if (message.isEmpty()) {

@@ -1,0 +1,5 @@
+#include "InputProperties.h"
+
+namespace orvex {
+InputProperties::InputProperties(QWidget* parent) : QWidget(parent) {}
+} // namespace orvex
