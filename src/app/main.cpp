@@ -1,9 +1,13 @@
+#include "MainWindow.h"
+#include "Messages.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow w; // replaced by the configuration window
-    w.show();
+    orvex::MessageBoxSink messages;
+    orvex::MainConfigWindow window(messages);
+    messages.setParent(&window);
+    window.show();
     return app.exec();
 }

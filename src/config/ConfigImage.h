@@ -14,18 +14,18 @@ using ConfigImage = std::array<std::uint8_t, kImageSize>;
 
 // Image bytes are numbered from 1 on the line; these are 0-based indices.
 namespace image {
-constexpr std::size_t kContactMask = 0;   // bytes 1..8
-constexpr std::size_t kResetMask = 8;     // bytes 9..16
-constexpr std::size_t kSounderMask = 16;  // bytes 17..24
-constexpr std::size_t kBothMask = 24;     // bytes 25..32
-constexpr std::size_t kRoleMask = 32;     // bytes 33..40
-constexpr std::size_t kAutoAckFlag = 40;  // byte 41
-constexpr std::size_t kAutoAckTime = 41;  // byte 42
-constexpr std::size_t kFlashRate = 42;    // byte 43
-constexpr std::size_t kPointCount = 43;   // byte 44
-constexpr std::size_t kReserved = 44;     // byte 45
-constexpr std::size_t kDelays = 45;       // bytes 46..109, input n at kDelays + n - 1
-constexpr std::size_t kReAlarmFlag = 109; // byte 110
+constexpr std::size_t kContactMask = 0;    // bytes 1..8
+constexpr std::size_t kResetMask = 8;      // bytes 9..16
+constexpr std::size_t kSounderMask = 16;   // bytes 17..24
+constexpr std::size_t kBothMask = 24;      // bytes 25..32
+constexpr std::size_t kRoleMask = 32;      // bytes 33..40
+constexpr std::size_t kAutoAckFlag = 40;   // byte 41
+constexpr std::size_t kAutoAckTime = 41;   // byte 42
+constexpr std::size_t kFlashRate = 42;     // byte 43
+constexpr std::size_t kPointCount = 43;    // byte 44
+constexpr std::size_t kReserved = 44;      // byte 45
+constexpr std::size_t kDelays = 45;        // bytes 46..109, input n at kDelays + n - 1
+constexpr std::size_t kReAlarmFlag = 109;  // byte 110
 constexpr std::size_t kRingbackTime = 110; // byte 111
 constexpr std::size_t kRingbackFlag = 111; // byte 112
 
@@ -42,8 +42,12 @@ constexpr std::size_t kPayload3Size = 37;
 std::size_t maskOffset(Attribute a);
 
 // Byte index within a mask, and bit value, of input n (1..64).
-constexpr std::size_t maskByte(int n) { return static_cast<std::size_t>((n - 1) / 8); }
-constexpr std::uint8_t maskBit(int n) { return static_cast<std::uint8_t>(1u << ((n - 1) % 8)); }
+constexpr std::size_t maskByte(int n) {
+    return static_cast<std::size_t>((n - 1) / 8);
+}
+constexpr std::uint8_t maskBit(int n) {
+    return static_cast<std::uint8_t>(1u << ((n - 1) % 8));
+}
 
 std::span<const std::uint8_t, image::kPayload1Size> writePayload1(const ConfigImage& img);
 std::span<const std::uint8_t, image::kPayload2Size> writePayload2(const ConfigImage& img);

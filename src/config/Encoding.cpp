@@ -27,7 +27,9 @@ std::optional<ValidationError> encodeDelays(const ConfigModel& model, ConfigImag
     return std::nullopt;
 }
 
-bool hasTime(bool switchOn, const Position& p) { return !switchOn || p.has_value(); }
+bool hasTime(bool switchOn, const Position& p) {
+    return !switchOn || p.has_value();
+}
 
 } // namespace
 

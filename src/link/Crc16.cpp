@@ -25,7 +25,9 @@ constexpr CrcTables kTables = makeTables();
 
 } // namespace
 
-const CrcTables& crcTables() { return kTables; }
+const CrcTables& crcTables() {
+    return kTables;
+}
 
 std::array<std::uint8_t, 2> CalcCrc16(const Bytes& data, std::size_t count) {
     std::uint8_t first = 0xFF;

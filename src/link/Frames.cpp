@@ -31,7 +31,8 @@ Bytes BuildReadRequest() {
     return f;
 }
 
-std::array<Bytes, 3> BuildWriteFrames(std::uint8_t address, std::span<const std::uint8_t, 45> payload1,
+std::array<Bytes, 3> BuildWriteFrames(std::uint8_t address,
+                                      std::span<const std::uint8_t, 45> payload1,
                                       std::span<const std::uint8_t, 30> payload2,
                                       std::span<const std::uint8_t, 37> payload3) {
     Bytes f1 = header(frame::kWrite1Size, address, frame::kWrite1Function, frame::kWrite1Length);

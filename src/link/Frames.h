@@ -33,7 +33,8 @@ constexpr std::size_t kReadReplySize = 118;
 Bytes BuildReadRequest();
 
 // The payloads are the three slices of the configuration image.
-std::array<Bytes, 3> BuildWriteFrames(std::uint8_t address, std::span<const std::uint8_t, 45> payload1,
+std::array<Bytes, 3> BuildWriteFrames(std::uint8_t address,
+                                      std::span<const std::uint8_t, 45> payload1,
                                       std::span<const std::uint8_t, 30> payload2,
                                       std::span<const std::uint8_t, 37> payload3);
 

@@ -7,13 +7,15 @@ using namespace orvex;
 
 namespace {
 
-ConfigImage freshImage() { return std::get<ConfigImage>(EncodeConfiguration(ConfigModel{})); }
+ConfigImage freshImage() {
+    return std::get<ConfigImage>(EncodeConfiguration(ConfigModel{}));
+}
 
 } // namespace
 
 class TestDecoding : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void wordsFromMaskBits();
     void globalCodes_data();
     void globalCodes();
@@ -105,9 +107,9 @@ void TestDecoding::timeCodeEffects() {
 
 void TestDecoding::delayCodes() {
     ConfigImage img = freshImage();
-    img[45] = 12;  // input 1
-    img[74] = 6;   // input 30
-    img[75] = 13;  // input 31: unknown
+    img[45] = 12;   // input 1
+    img[74] = 6;    // input 30
+    img[75] = 13;   // input 31: unknown
     img[108] = 255; // input 64: unknown
     const DecodedImage d = DecodeImage(img);
     QCOMPARE(d.delays[0], Position(12));

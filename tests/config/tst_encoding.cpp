@@ -31,7 +31,7 @@ QByteArray hex(std::span<const std::uint8_t> b) {
 
 class TestEncoding : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void freshStartImage();
     void maskBits_data();
     void maskBits();
@@ -177,7 +177,8 @@ void TestEncoding::validation_data() {
     QTest::newRow("delay without position")
         << false << Position(0) << false << Position(0) << 17
         << QStringLiteral("Please Select Input Delay (INPUT 17)");
-    QTest::newRow("auto-ack wins over delay") << true << none << false << Position(0) << 17 << select;
+    QTest::newRow("auto-ack wins over delay")
+        << true << none << false << Position(0) << 17 << select;
     QTest::newRow("delay wins over re-alarm")
         << false << Position(0) << true << none << 64
         << QStringLiteral("Please Select Input Delay (INPUT 64)");

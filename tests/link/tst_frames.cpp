@@ -41,7 +41,7 @@ Q_DECLARE_METATYPE(orvex::Bytes)
 
 class TestFrames : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void crcVectors_data();
     void crcVectors();
     void crcCountsOnlyTheGivenBytes();
@@ -93,7 +93,9 @@ void TestFrames::publishedTables() {
     QCOMPARE(int(t[511]), 0x40);
 }
 
-void TestFrames::readRequest() { QCOMPARE(hex(BuildReadRequest()), QByteArray("aa 20 7e c8")); }
+void TestFrames::readRequest() {
+    QCOMPARE(hex(BuildReadRequest()), QByteArray("aa 20 7e c8"));
+}
 
 void TestFrames::writeFrames() {
     ConfigImage img{};
@@ -166,7 +168,7 @@ void TestFrames::readReply() {
     if (!r)
         return;
     QCOMPARE(int(r->address), 255);
-    QCOMPARE(int(r->image[0]), 255 - 3);    // position 1 = offset 3
+    QCOMPARE(int(r->image[0]), 255 - 3);     // position 1 = offset 3
     QCOMPARE(int(r->image[113]), 255 - 116); // position 114 = offset 116
 }
 

@@ -1,0 +1,46 @@
+#include "EditableList.h"
+
+#include <QLineEdit>
+
+namespace orvex {
+
+EditableList::EditableList(QWidget* parent) : QComboBox(parent) {
+    // Our own edit, so our slot sees editingFinished before the combo's: the combo would
+    // otherwise turn a typed text that matches an entry into a pick of that entry.
+    auto* edit = new QLineEdit(this);
+    connect(edit, &QLineEdit::editingFinished, this, [this] { finishingTypedText_ = typed_; });
+    setLineEdit(edit);
+    connect(edit, &QLineEdit::editingFinished, this, [this] { finishingTypedText_ = false; });
+    connect(edit, &QLineEdit::textEdited, this, [this] {
+        typed_ = true;
+        selected_.reset();
+    });
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    connect(this, &QComboBox::activated, this, &EditableList::onActivated);
+}
+
+void EditableList::onActivated(int index) {
+    if (finishingTypedText_)
+        return;
+    typed_ = false;
+    selected_ = index >= 0 ? Position(index) : Position();
+}
+
+void EditableList::selectPosition(int position) {
+    if (position < 0 || position >= count())
+        return;
+    typed_ = false;
+    selected_ = position;
+    setCurrentIndex(position);
+    setEditText(itemText(position)); // also when the index was already current
+}
+
+void EditableList::clearSelection() {
+    typed_ = false;
+    selected_.reset();
+    setCurrentIndex(-1);
+    setEditText(QString());
+}
+
+} // namespace orvex

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ConfigModel.h"
+
+#include <QComboBox>
+
+namespace orvex {
+
+// An editable drop-down list whose value is the position the user picked, not its text.
+// Typing into it leaves it with no position, even when the typed text equals an entry.
+class EditableList : public QComboBox {
+    Q_OBJECT
+  public:
+    explicit EditableList(QWidget* parent = nullptr);
+
+    Position selectedPosition() const { return selected_; }
+    void selectPosition(int position);
+    void clearSelection();
+
+  private:
+    void onActivated(int index);
+
+    Position selected_;
+    bool typed_ = false;
+    bool finishingTypedText_ = false;
+};
+
+} // namespace orvex

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ConfigModel.h"
+
+#include <QWidget>
+#include <array>
+
+class QFrame;
+class QGroupBox;
+class QScrollBar;
+class QTabBar;
+
+namespace orvex {
+
+class EditableList;
+class InputProperties;
+
+// Where input n stands: its page (0..6), its row (0..7) and the lefts of its editor and delay
+// frame, in twips.
+struct InputSlot {
+    int page;
+    int row;
+    int editorLeft;
+    int delayLeft;
+    int homeTop() const { return 120 + 960 * row; }
+};
+InputSlot slotOf(int n);
+
+constexpr int kPageCount = 7;
+constexpr int kScrollMax = 960;
+
+// The tab container of the seven input pages, holding all 64 input editors and delay boxes.
+// Its tab row and page switching are its own, so that figures stay in twips and disabling
+// the tab on view does not switch pages.
+class InputPages : public QWidget {
+    Q_OBJECT
+  public:
+    explicit InputPages(QWidget* parent = nullptr);
+
+    InputProperties* editor(int n) const { return editors_[n - 1]; }
+    EditableList* delayBox(int n) const { return delays_[n - 1]; }
+    QGroupBox* delayFrame(int n) const { return delayFrames_[n - 1]; }
+    QScrollBar* scrollBar(int page) const { return bars_[page]; }
+    QTabBar* tabBar() const { return tabs_; }
+    int pageOnView() const { return pageOnView_; }
+
+    // Enables the tabs the point count makes available; changes nothing else.
+    void applyPointCount(int count);
+    // Sets the top of every editor and delay frame from its page's scroll bar.
+    void applyScroll();
+
+  private:
+    void buildPage(int page);
+    void buildSlot(int n);
+    void showPage(int page);
+
+    QTabBar* tabs_ = nullptr;
+    std::array<QWidget*, kPageCount> pages_{};
+    std::array<QFrame*, kPageCount> frames_{};
+    std::array<QScrollBar*, kPageCount> bars_{};
+    std::array<InputProperties*, kInputCount> editors_{};
+    std::array<EditableList*, kInputCount> delays_{};
+    std::array<QGroupBox*, kInputCount> delayFrames_{};
+    int pageOnView_ = 0;
+    bool applyingPointCount_ = false;
+};
+
+} // namespace orvex

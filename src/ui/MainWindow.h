@@ -1,0 +1,104 @@
+#pragma once
+
+#include "ConfigModel.h"
+#include "Decoding.h"
+#include "Encoding.h"
+#include "Messages.h"
+
+#include <QMainWindow>
+#include <array>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace orvex {
+
+class EditableList;
+class InputPages;
+class InputProperties;
+
+// The configuration editor: global panels, group buttons and the seven input pages. Its
+// controls hold the configuration being edited; there is no other copy.
+class MainConfigWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit MainConfigWindow(MessageSink& messages, QWidget* parent = nullptr);
+    ~MainConfigWindow() override;
+
+    InputProperties* editor(int n) const;
+    EditableList* delayBox(int n) const;
+    InputPages* pages() const { return pages_; }
+
+    // The configuration as the window shows it now.
+    ConfigModel currentModel() const;
+    // Encodes what the window shows; a validation failure is told to the user.
+    std::optional<ConfigImage> encodeForWrite();
+    // Applies a read image, through the same setters and check boxes a user's clicks reach.
+    void DecodeConfiguration(std::uint8_t address, std::span<const std::uint8_t> readImage);
+
+    // Menu entries, so the link can be attached to them.
+    QAction* readAction() const { return mnuUpload_; }
+    QAction* writeAction() const { return mnuDownload_; }
+    QAction* setupAction() const { return mnuComSetting_; }
+    QPushButton* changeButton() const { return command1_; }
+    QLineEdit* currentAddressBox() const { return textAddrNow_; }
+    QLineEdit* newAddressBox() const { return textAddrNew_; }
+    QTimer* timer() const { return timer1_; }
+    MessageSink& messages() const { return messages_; }
+
+  signals:
+    // "WriteConfig." with a configuration that passed validation.
+    void writeRequested(const orvex::ConfigImage& image);
+
+  private:
+    void buildMenus();
+    void buildPointCountPanel();
+    void buildAutoAckPanel();
+    void buildFlashPanel();
+    void buildModbusPanel();
+    void buildDelayPanel();
+    void buildRingbackPanel();
+    void buildGroupButtons();
+    void runStartup();
+
+    void autoAckRule();
+    void reAlarmRule();
+    void applyToAll(void (InputProperties::*setter)(const QVariant&), const char* word);
+    void changeAllDelays();
+    void onWriteConfig();
+    void applyTimeCode(const TimeCodeEffect& e, QCheckBox* box, void (MainConfigWindow::*rule)(),
+                       EditableList* list);
+
+    MessageSink& messages_;
+    InputPages* pages_ = nullptr;
+    std::array<QRadioButton*, 7> pointOpts_{};
+    std::array<QRadioButton*, 8> flashOpts_{};
+    QCheckBox* chkAutoAck_ = nullptr;
+    EditableList* cbbAutoAckTime_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLineEdit* textAddrNow_ = nullptr;
+    QLineEdit* textAddrNew_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    EditableList* cbbFaultDelayTime_ = nullptr;
+    QCheckBox* chkRingback_ = nullptr;
+    QCheckBox* checkRefault_ = nullptr;
+    EditableList* comboRingback_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QAction* mnuUpload_ = nullptr;
+    QAction* mnuDownload_ = nullptr;
+    QAction* mnuComSetting_ = nullptr;
+    QTimer* timer1_ = nullptr;
+};
+
+// The 13 texts of a delay list and the 240 of a time list.
+QStringList delayListTexts();
+QStringList timeListTexts();
+
+} // namespace orvex
