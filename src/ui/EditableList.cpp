@@ -27,6 +27,11 @@ void EditableList::onActivated(int index) {
     selected_ = index >= 0 ? Position(index) : Position();
 }
 
+void EditableList::setEntries(QAbstractItemModel* entries) {
+    setModel(entries);
+    selected_.reset();
+}
+
 void EditableList::selectPosition(int position) {
     if (position < 0 || position >= count())
         return;

@@ -13,6 +13,9 @@ class EditableList : public QComboBox {
   public:
     explicit EditableList(QWidget* parent = nullptr);
 
+    // Lists with the same entries share one model: there are 65 delay lists.
+    void setEntries(QAbstractItemModel* entries);
+
     Position selectedPosition() const { return selected_; }
     void selectPosition(int position);
     void clearSelection();

@@ -5,7 +5,7 @@
 #include "Twips.h"
 
 #include <QFrame>
-#include <QGroupBox>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTabBar>
 
@@ -92,9 +92,15 @@ void InputPages::buildSlot(int n) {
     editor->move(tw(s.editorLeft), tw(s.homeTop()));
     editors_[n - 1] = editor;
 
-    auto* box = new QGroupBox(s.row == 0 ? QStringLiteral("Input Delay") : QString(), frame);
+    // A plain frame: 64 group boxes cost noticeably more to create and paint.
+    auto* box = new QFrame(frame);
     box->setObjectName(QStringLiteral("FrameT%1").arg(n));
+    box->setFrameShape(QFrame::StyledPanel);
     box->setGeometry(twRect(s.delayLeft, s.homeTop(), 1095, 975));
+    if (s.row == 0) {
+        auto* caption = new QLabel(QStringLiteral("Input Delay"), box);
+        caption->setGeometry(twRect(90, 60, 990, 255));
+    }
     delayFrames_[n - 1] = box;
 
     auto* list = new EditableList(box);

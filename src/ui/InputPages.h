@@ -6,7 +6,6 @@
 #include <array>
 
 class QFrame;
-class QGroupBox;
 class QScrollBar;
 class QTabBar;
 
@@ -39,7 +38,7 @@ class InputPages : public QWidget {
 
     InputProperties* editor(int n) const { return editors_[n - 1]; }
     EditableList* delayBox(int n) const { return delays_[n - 1]; }
-    QGroupBox* delayFrame(int n) const { return delayFrames_[n - 1]; }
+    QFrame* delayFrame(int n) const { return delayFrames_[n - 1]; }
     QScrollBar* scrollBar(int page) const { return bars_[page]; }
     QTabBar* tabBar() const { return tabs_; }
     int pageOnView() const { return pageOnView_; }
@@ -60,7 +59,7 @@ class InputPages : public QWidget {
     std::array<QScrollBar*, kPageCount> bars_{};
     std::array<InputProperties*, kInputCount> editors_{};
     std::array<EditableList*, kInputCount> delays_{};
-    std::array<QGroupBox*, kInputCount> delayFrames_{};
+    std::array<QFrame*, kInputCount> delayFrames_{};
     int pageOnView_ = 0;
     bool applyingPointCount_ = false;
 };

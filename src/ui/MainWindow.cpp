@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringListModel>
 #include <QTimer>
 
 namespace orvex {
@@ -36,12 +37,6 @@ QGroupBox* panel(QWidget* parent, const QString& caption, int left, int width) {
     return box;
 }
 
-EditableList* list(QWidget* parent, const char* name, const QRect& geometry,
-                   const QStringList& entries) {
-    auto* l = make<EditableList>(parent, name, geometry);
-    l->addItems(entries);
-    return l;
-}
 
 } // namespace
 
@@ -136,7 +131,7 @@ void MainConfigWindow::buildAutoAckPanel() {
     QGroupBox* box = panel(centralWidget(), QStringLiteral("Auto Ack. Setting"), 2160, 1815);
     chkAutoAck_ = make<QCheckBox>(box, "chkAutoAck", twRect(120, 360, 1575, 300),
                                   QStringLiteral("Use Auto Ack."));
-    cbbAutoAckTime_ = list(box, "cbbAutoAckTime", twRect(120, 840, 975, 315), {});
+    cbbAutoAckTime_ = make<EditableList>(box, "cbbAutoAckTime", twRect(120, 840, 975, 315));
     label1_ = make<QLabel>(box, "Label1", twRect(1200, 870, 495, 255), QStringLiteral("Sec."));
     connect(chkAutoAck_, &QCheckBox::toggled, this, &MainConfigWindow::autoAckRule);
 }
@@ -168,7 +163,8 @@ void MainConfigWindow::buildModbusPanel() {
 
 void MainConfigWindow::buildDelayPanel() {
     QGroupBox* box = panel(centralWidget(), QStringLiteral("Input Delay"), 9000, 1575);
-    cbbFaultDelayTime_ = list(box, "cbbFaultDelayTime", twRect(120, 360, 1335, 315), {});
+    cbbFaultDelayTime_ =
+        make<EditableList>(box, "cbbFaultDelayTime", twRect(120, 360, 1335, 315));
     auto* all = make<QPushButton>(box, "TimeAllChange", twRect(120, 840, 1335, 495),
                                   QStringLiteral("ChangeAll"));
     connect(all, &QPushButton::clicked, this, &MainConfigWindow::changeAllDelays);
@@ -180,7 +176,7 @@ void MainConfigWindow::buildRingbackPanel() {
                                    QStringLiteral("Ringback"));
     checkRefault_ = make<QCheckBox>(box, "CheckRefault", twRect(1560, 360, 1815, 300),
                                     QStringLiteral("RingbackReAlarm"));
-    comboRingback_ = list(box, "ComboRingback", twRect(1560, 840, 1095, 315), {});
+    comboRingback_ = make<EditableList>(box, "ComboRingback", twRect(1560, 840, 1095, 315));
     label3_ = make<QLabel>(box, "Label3", twRect(2760, 870, 615, 255), QStringLiteral("Min."));
     connect(checkRefault_, &QCheckBox::toggled, this, &MainConfigWindow::reAlarmRule);
 }
@@ -219,19 +215,19 @@ void MainConfigWindow::runStartup() {
     pointOpts_[0]->setChecked(true);
     flashOpts_[1]->setChecked(true);
     setWindowTitle(QStringLiteral("ORVEX-01 Configuration V 2.4"));
-    const QStringList delays = delayListTexts();
-    cbbFaultDelayTime_->addItems(delays);
+    auto* delays = new QStringListModel(delayListTexts(), this);
+    cbbFaultDelayTime_->setEntries(delays);
     cbbFaultDelayTime_->selectPosition(0);
     for (int n = 1; n <= kInputCount; ++n) {
-        delayBox(n)->addItems(delays);
+        delayBox(n)->setEntries(delays);
         delayBox(n)->selectPosition(0);
     }
     move(x(), tw(50));
-    const QStringList times = timeListTexts();
-    cbbAutoAckTime_->addItems(times);
+    auto* times = new QStringListModel(timeListTexts(), this);
+    cbbAutoAckTime_->setEntries(times);
     cbbAutoAckTime_->setEnabled(false);
     cbbAutoAckTime_->selectPosition(0);
-    comboRingback_->addItems(times);
+    comboRingback_->setEntries(times);
     comboRingback_->setEnabled(false);
     comboRingback_->selectPosition(0);
 }

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "Bytes.h"
+#include "ConfigImage.h"
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orvex::sim {
+
+using Clock = std::chrono::steady_clock;
+using Time = Clock::time_point;
+
+// A partial frame is dropped after this long without a byte, so that it never glues onto
+// the next frame. The longest frame takes about 53 ms on the line.
+constexpr std::chrono::milliseconds kSilence{100};
+
+struct Options {
+    std::uint8_t address = 1;
+    ConfigImage image{};
+    bool noReply = false;
+    std::optional<std::chrono::milliseconds> splitReplyGap; // 60 bytes, the gap, then 58
+    bool ackEveryFrame = false;
+    std::optional<std::uint8_t> ackAddress; // acknowledgements carry this instead
+};
+
+// One piece of output, sent after `gap` of idle line following the previous piece.
+struct Segment {
+    std::chrono::milliseconds gap{0};
+    Bytes bytes;
+};
+
+// One recognised frame, or a run of bytes that was dropped, with a short tag for the log.
+struct Received {
+    std::string tag;
+    Bytes bytes;
+};
+
+struct Output {
+    std::vector<Received> received;
+    std::vector<Segment> replies;
+    std::vector<std::string> notices; // "image <hex>" and "address <n>" lines
+};
+
+// The panel's side of the protocol: fed the bytes it receives, it answers as a panel would.
+class PanelSim {
+  public:
+    explicit PanelSim(Options options);
+
+    Output feed(std::span<const std::uint8_t> bytes, Time now);
+    // Drops a partial frame whose silence has run out.
+    Output expire(Time now);
+    // When expire() next has something to do; nullopt while no partial frame waits.
+    std::optional<Time> silenceDeadline() const;
+
+    std::uint8_t address() const { return options_.address; }
+    const ConfigImage& image() const { return image_; }
+
+  private:
+    void parse(Output& out);
+    void drop(std::size_t count);
+    void flushDropped(const char* tag, Output& out);
+    void handleFrame(const Bytes& f, Output& out);
+    void handleWrite(const Bytes& f, Output& out);
+    void handleAddressChange(const Bytes& f, Output& out);
+    void reply(Bytes bytes, Output& out) const;
+    void sendReadReply(Output& out) const;
+    void sendAck(Output& out) const;
+
+    Options options_;
+    ConfigImage image_;
+    ConfigImage pending_{}; // payloads of the write under way
+    int nextWriteFrame_ = 1;
+    Bytes buffer_;
+    Bytes dropped_;
+    Time lastByte_{};
+};
+
+Bytes BuildReadReplyFrame(std::uint8_t address, const ConfigImage& image);
+Bytes BuildAckFrame(std::uint8_t address);
+std::string ToHex(std::span<const std::uint8_t> bytes, bool spaced);
+
+// Gives each outgoing byte the moment a 9600-baud 8N1 line (10 bits a byte) has sent it.
+// Deadlines are absolute from the start of each segment, so pacing does not drift.
+class LinePacer {
+  public:
+    void queue(const Segment& segment, Time now);
+    bool empty() const { return pending_.empty(); }
+    std::optional<Time> nextDue() const;
+    // The bytes due by `now`, still queued until consume() takes them.
+    Bytes due(Time now) const;
+    void consume(std::size_t count);
+    // Forgets what is still queued, for a listener that has gone away.
+    void clear();
+
+    static std::chrono::nanoseconds byteTime(std::size_t count);
+
+  private:
+    struct Pending {
+        Time due;
+        std::uint8_t byte;
+    };
+    std::deque<Pending> pending_;
+    Time lineFree_{};
+};
+
+} // namespace orvex::sim
