@@ -1,5 +1,6 @@
 #include "EditableList.h"
 
+#include <QCompleter>
 #include <QLineEdit>
 
 namespace orvex {
@@ -8,6 +9,9 @@ EditableList::EditableList(QWidget* parent) : QComboBox(parent) {
     // Our own edit, so our slot sees editingFinished before the combo's: the combo would
     // otherwise turn a typed text that matches an entry into a pick of that entry.
     auto* edit = new QLineEdit(this);
+    // An empty completer stops the combo from building its default one, the costliest part of
+    // an editable combo, and completing typed text is not wanted here anyway.
+    edit->setCompleter(new QCompleter(edit));
     connect(edit, &QLineEdit::editingFinished, this, [this] { finishingTypedText_ = typed_; });
     setLineEdit(edit);
     connect(edit, &QLineEdit::editingFinished, this, [this] { finishingTypedText_ = false; });
@@ -16,7 +20,6 @@ EditableList::EditableList(QWidget* parent) : QComboBox(parent) {
         selected_.reset();
     });
     setInsertPolicy(QComboBox::NoInsert);
-    setCompleter(nullptr);
     connect(this, &QComboBox::activated, this, &EditableList::onActivated);
 }
 

@@ -28,6 +28,12 @@ QColor highlightColour() {
     return QColor(0xC0, 0xC0, 0xC0);
 }
 
+// Styles draw disabled captions in a light grey that vanishes on the highlight; a disabled
+// option can be the selected one (Bell under Both), so its caption gets a darker grey.
+QColor disabledCaptionColour() {
+    return QColor(0x6D, 0x6D, 0x6D);
+}
+
 bool isWord(const QString& text, QLatin1String word) {
     return text == word || text == QString(word).toLower();
 }
@@ -86,6 +92,9 @@ QRadioButton* addOption(QWidget* frame, const char* name, const QString& text,
     // keeps the face colour the other option of the pair shows.
     option->setBackgroundRole(QPalette::Window);
     option->setAutoFillBackground(true);
+    QPalette palette = option->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, disabledCaptionColour());
+    option->setPalette(palette);
     return option;
 }
 
@@ -204,7 +213,7 @@ void InputProperties::setResetEnabled(bool enabled) {
 void InputProperties::runCreationSteps() {
     chkIndicator_->setChecked(false);
     chkBoth_->setChecked(false);
-    optNo_->setChecked(true); // these three runs also give each pair its colours
+    optNo_->setChecked(true); // these three selections also colour each pair
     optManual_->setChecked(true);
     optBuzzer_->setChecked(true);
     chkIndicator_->setChecked(false);

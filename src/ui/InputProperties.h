@@ -7,9 +7,7 @@
 
 #include <optional>
 
-class QAbstractButton;
 class QCheckBox;
-class QFrame;
 class QLabel;
 class QRadioButton;
 

@@ -189,6 +189,7 @@ class TestInputProperties : public QObject {
     void behaviours();
     void highlightIsPainted_data();
     void highlightIsPainted();
+    void disabledCaptionReadable();
 };
 
 void TestInputProperties::creationState() {
@@ -445,6 +446,17 @@ void TestInputProperties::highlightIsPainted() {
     const QColor face = QApplication::palette(b).color(QPalette::Button);
     QVERIFY(face != kHighlight);
     QCOMPARE(shown, lit ? kHighlight : face);
+}
+
+// A disabled option can be the selected one; its caption must still stand out from the
+// highlight.
+void TestInputProperties::disabledCaptionReadable() {
+    InputProperties e;
+    QVERIFY(arrange(e, str("nc auto both bell")));
+    const QAbstractButton* bell = button(e, "OptBell");
+    QVERIFY(!bell->isEnabled() && bell->isChecked());
+    const QColor text = bell->palette().color(QPalette::Disabled, bell->foregroundRole());
+    QVERIFY2(qAbs(qGray(text.rgb()) - qGray(kHighlight.rgb())) >= 64, qPrintable(text.name()));
 }
 
 QTEST_MAIN(TestInputProperties)
