@@ -1,19 +1,32 @@
 #include "EditableList.h"
 
 #include <QCompleter>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QLineEdit>
 
 namespace orvex {
+namespace {
+
+QCompleter* placeholderCompleter() {
+    static QPointer<QCompleter> shared;
+    if (!shared)
+        shared = new QCompleter(QCoreApplication::instance());
+    return shared;
+}
+
+} // namespace
 
 EditableList::EditableList(QWidget* parent) : QComboBox(parent) {
     // Our own edit, so our slot sees editingFinished before the combo's: the combo would
     // otherwise turn a typed text that matches an entry into a pick of that entry.
     auto* edit = new QLineEdit(this);
-    // An empty completer stops the combo from building its default one, the costliest part of
-    // an editable combo, and completing typed text is not wanted here anyway.
-    edit->setCompleter(new QCompleter(edit));
+    // Any completer stops the combo from building its default one, the costliest part of an
+    // editable combo; completing typed text is not wanted here anyway, so it is removed again.
+    edit->setCompleter(placeholderCompleter());
     connect(edit, &QLineEdit::editingFinished, this, [this] { finishingTypedText_ = typed_; });
     setLineEdit(edit);
+    edit->setCompleter(nullptr);
     connect(edit, &QLineEdit::editingFinished, this, [this] { finishingTypedText_ = false; });
     connect(edit, &QLineEdit::textEdited, this, [this] {
         typed_ = true;
