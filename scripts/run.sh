@@ -1,9 +1,44 @@
 #!/usr/bin/env bash
-# Builds the program and starts it.
+# Builds the program and the panel simulator, starts the simulator and then the program wired
+# to it through a settings store of its own (the user's own settings are never touched).
+# With --no-sim the program starts on its own with the user's settings, for a real panel.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
 cmake --preset release
 cmake --build --preset release -j "$(nproc)"
-exec build/release/src/app/orvex-config "$@"
+bin=build/release
+
+if [ "${1:-}" = "--no-sim" ]; then
+    exec "$bin/src/app/orvex-config"
+fi
+
+work=$(mktemp -d)
+sim_pid=""
+cleanup() {
+    [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The simulator prints its pseudo-terminal on its first line; --link gives it a stable name.
+"$bin/tools/panel-sim/orvex-panel-sim" --link "$work/panel" >"$work/sim.out" 2>"$work/sim.log" &
+sim_pid=$!
+for _ in $(seq 50); do
+    [ -s "$work/sim.out" ] && break
+    sleep 0.1
+done
+[ -s "$work/sim.out" ] || { echo "the panel simulator did not start:"; cat "$work/sim.log"; exit 1; }
+echo "Panel simulator on $(head -1 "$work/sim.out") (log: frames it received go to stderr)"
+
+mkdir -p "$work/config/ORVEX-01"
+cat >"$work/config/ORVEX-01/ORVEX-01.conf" <<CONF
+[Setting]
+Comm%20Port=1
+
+[Ports]
+Com1=$work/panel
+CONF
+
+XDG_CONFIG_HOME="$work/config" "$bin/src/app/orvex-config"

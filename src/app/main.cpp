@@ -1,6 +1,10 @@
+#include "AppLink.h"
 #include "MainWindow.h"
 #include "Messages.h"
+#include "QtSerialPort.h"
+#include "SetupDialog.h"
 
+#include <QAction>
 #include <QApplication>
 
 int main(int argc, char** argv) {
@@ -8,6 +12,16 @@ int main(int argc, char** argv) {
     orvex::MessageBoxSink messages;
     orvex::MainConfigWindow window(messages);
     messages.setParent(&window);
+
+    orvex::QtSerialPort port;
+    orvex::ThreadSleeper sleeper;
+    orvex::AppLink link(window, port, sleeper,
+                        [&] { orvex::SetupDialog::showOnce(messages, &window); });
+    QObject::connect(window.setupAction(), &QAction::triggered, &window,
+                     [&] { orvex::SetupDialog::showOnce(messages, &window); });
+    QObject::connect(&port, &orvex::QtSerialPort::dataReceived, &link, &orvex::AppLink::onPortData);
+    QObject::connect(&port, &orvex::QtSerialPort::failed, &link, &orvex::AppLink::onPortFailed);
+
     window.show();
     return app.exec();
 }

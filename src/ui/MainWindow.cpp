@@ -37,7 +37,6 @@ QGroupBox* panel(QWidget* parent, const QString& caption, int left, int width) {
     return box;
 }
 
-
 } // namespace
 
 QStringList delayListTexts() {
@@ -109,7 +108,6 @@ void MainConfigWindow::buildMenus() {
     mnuDownload_->setObjectName(QStringLiteral("mnuDownload"));
     mnuUpload_ = rw->addAction(QStringLiteral("ReadConfig."));
     mnuUpload_->setObjectName(QStringLiteral("mnuUpload"));
-    connect(mnuDownload_, &QAction::triggered, this, &MainConfigWindow::onWriteConfig);
 }
 
 void MainConfigWindow::buildPointCountPanel() {
@@ -163,8 +161,7 @@ void MainConfigWindow::buildModbusPanel() {
 
 void MainConfigWindow::buildDelayPanel() {
     QGroupBox* box = panel(centralWidget(), QStringLiteral("Input Delay"), 9000, 1575);
-    cbbFaultDelayTime_ =
-        make<EditableList>(box, "cbbFaultDelayTime", twRect(120, 360, 1335, 315));
+    cbbFaultDelayTime_ = make<EditableList>(box, "cbbFaultDelayTime", twRect(120, 360, 1335, 315));
     auto* all = make<QPushButton>(box, "TimeAllChange", twRect(120, 840, 1335, 495),
                                   QStringLiteral("ChangeAll"));
     connect(all, &QPushButton::clicked, this, &MainConfigWindow::changeAllDelays);
@@ -300,11 +297,6 @@ std::optional<ConfigImage> MainConfigWindow::encodeForWrite() {
         return std::nullopt;
     }
     return std::get<ConfigImage>(r);
-}
-
-void MainConfigWindow::onWriteConfig() {
-    if (const auto image = encodeForWrite())
-        emit writeRequested(*image);
 }
 
 void MainConfigWindow::applyTimeCode(const TimeCodeEffect& e, QCheckBox* box,

@@ -53,10 +53,6 @@ class MainConfigWindow : public QMainWindow {
     QTimer* timer() const { return timer1_; }
     MessageSink& messages() const { return messages_; }
 
-  signals:
-    // "WriteConfig." with a configuration that passed validation.
-    void writeRequested(const orvex::ConfigImage& image);
-
   private:
     void buildMenus();
     void buildPointCountPanel();
@@ -72,7 +68,6 @@ class MainConfigWindow : public QMainWindow {
     void reAlarmRule();
     void applyToAll(void (InputProperties::*setter)(const QVariant&), const char* word);
     void changeAllDelays();
-    void onWriteConfig();
     void applyTimeCode(const TimeCodeEffect& e, QCheckBox* box, void (MainConfigWindow::*rule)(),
                        EditableList* list);
 

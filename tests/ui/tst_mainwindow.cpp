@@ -477,24 +477,21 @@ void TestMainWindow::roundTrip() {
 
 void TestMainWindow::writeValidationMessages() {
     Window t;
-    QSignalSpy writes(&t.w, &MainConfigWindow::writeRequested);
     t.check("chkAutoAck")->setChecked(false);
     t.check("chkAutoAck")->setChecked(true); // list now empty
     t.check("CheckRefault")->setChecked(true);
     t.check("CheckRefault")->setChecked(false);
     t.check("CheckRefault")->setChecked(true);
-    t.w.writeAction()->trigger();
-    QCOMPARE(writes.count(), 0);
+    QVERIFY(!t.w.encodeForWrite());
     QCOMPARE(t.messages.texts(), sl({"Please Select Time Delay"}));
     QCOMPARE(t.messages.messages[0].icon, MessageSink::Icon::None);
 
     t.list("cbbAutoAckTime")->selectPosition(9);
     t.list("ComboRingback")->selectPosition(0);
-    t.w.writeAction()->trigger();
-    QCOMPARE(writes.count(), 1);
-    const auto img = writes[0][0].value<ConfigImage>();
+    const ConfigImage img = t.encode();
     QCOMPARE(int(img[image::kAutoAckTime]), 10);
     QCOMPARE(int(img[image::kRingbackTime]), 1);
+    QCOMPARE(t.messages.messages.size(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,0 +1,90 @@
+#include "AppLink.h"
+
+#include "MainWindow.h"
+#include "Messages.h"
+#include "PortSettings.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace orvex {
+namespace {
+
+MessageSink::Icon iconOf(LinkMessageKind kind) {
+    switch (kind) {
+    case LinkMessageKind::Information:
+        return MessageSink::Icon::Information;
+    case LinkMessageKind::Error:
+        return MessageSink::Icon::Error;
+    case LinkMessageKind::Plain:
+        break;
+    }
+    return MessageSink::Icon::None;
+}
+
+} // namespace
+
+AppLink::AppLink(MainConfigWindow& window, SerialPort& port, Sleeper& sleeper, OpenSetup openSetup,
+                 QObject* parent)
+    : QObject(parent), window_(window), openSetup_(std::move(openSetup)),
+      controller_(std::make_unique<LinkController>(port, sleeper, *this)) {
+    LinkController* c = controller_.get();
+    connect(window.readAction(), &QAction::triggered, this, [c] { c->readCommand(); });
+    connect(window.writeAction(), &QAction::triggered, this, [c] { c->writeCommand(); });
+    connect(window.changeButton(), &QPushButton::clicked, this, [c] { c->changeAddressCommand(); });
+    connect(window.timer(), &QTimer::timeout, this, [c] { c->onTimerTick(); });
+}
+
+AppLink::~AppLink() = default;
+
+void AppLink::onPortData() {
+    controller_->onPortNotification(true);
+}
+void AppLink::onPortFailed() {
+    controller_->onPortFailed();
+}
+
+std::optional<ConfigImage> AppLink::encode() {
+    return window_.encodeForWrite();
+}
+
+void AppLink::decode(std::uint8_t address, const std::array<std::uint8_t, 114>& image) {
+    window_.DecodeConfiguration(address, image);
+}
+
+std::string AppLink::currentAddressText() const {
+    return window_.currentAddressBox()->text().toStdString();
+}
+
+std::string AppLink::newAddressText() const {
+    return window_.newAddressBox()->text().toStdString();
+}
+
+void AppLink::setCurrentAddressText(const std::string& text) {
+    window_.currentAddressBox()->setText(QString::fromStdString(text));
+}
+
+std::string AppLink::commPortSetting() const {
+    return portsettings::commPort().toStdString();
+}
+
+void AppLink::setTimerActive(bool on) {
+    if (on)
+        window_.timer()->start();
+    else
+        window_.timer()->stop();
+}
+
+void AppLink::notify(LinkMessage m, const std::string& detail) {
+    window_.messages().show(iconOf(messageKind(m)), QString::fromUtf8(messageText(m)),
+                            QString::fromStdString(detail));
+}
+
+void AppLink::openSetupDialog() {
+    if (openSetup_)
+        openSetup_();
+}
+
+} // namespace orvex

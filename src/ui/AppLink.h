@@ -1,0 +1,47 @@
+#pragma once
+
+#include "LinkController.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace orvex {
+
+class MainConfigWindow;
+class MessageSink;
+
+// Connects the link to the main window: its menu entries, the Change button, the one-second
+// timer and the port's notifications reach the controller, and the controller reads and sets
+// the window through the host interface.
+class AppLink : public QObject, public LinkHost {
+    Q_OBJECT
+  public:
+    using OpenSetup = std::function<void()>;
+    AppLink(MainConfigWindow& window, SerialPort& port, Sleeper& sleeper, OpenSetup openSetup,
+            QObject* parent = nullptr);
+    ~AppLink() override;
+
+    LinkController& controller() { return *controller_; }
+
+    // The port's receive notification, and its failure after opening.
+    void onPortData();
+    void onPortFailed();
+
+    std::optional<ConfigImage> encode() override;
+    void decode(std::uint8_t address, const std::array<std::uint8_t, 114>& image) override;
+    std::string currentAddressText() const override;
+    std::string newAddressText() const override;
+    void setCurrentAddressText(const std::string& text) override;
+    std::string commPortSetting() const override;
+    void setTimerActive(bool on) override;
+    void notify(LinkMessage m, const std::string& detail) override;
+    void openSetupDialog() override;
+
+  private:
+    MainConfigWindow& window_;
+    OpenSetup openSetup_;
+    std::unique_ptr<LinkController> controller_;
+};
+
+} // namespace orvex

@@ -1,0 +1,195 @@
+#include "AppLink.h"
+#include "Encoding.h"
+#include "InputProperties.h"
+#include "MainWindow.h"
+#include "Messages.h"
+#include "QtSerialPort.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orvex;
+
+namespace {
+
+QString hex(const ConfigImage& img) {
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(img.data()), qsizetype(img.size())).toHex());
+}
+
+// The simulator, started on a pseudo-terminal reachable as <dir>/panel.
+class Panel {
+  public:
+    Panel(const QString& dir, const QStringList& options) : link_(dir + QStringLiteral("/panel")) {
+        sim_.setProgram(QStringLiteral(ORVEX_PANEL_SIM_PATH));
+        sim_.setArguments(QStringList{QStringLiteral("--link"), link_} + options);
+        sim_.setProcessChannelMode(QProcess::SeparateChannels);
+        sim_.start();
+        if (!sim_.waitForStarted(5000))
+            qFatal("the panel simulator did not start");
+        QElapsedTimer t;
+        t.start();
+        while (!out_.contains('\n') && t.elapsed() < 5000) {
+            sim_.waitForReadyRead(100);
+            out_ += sim_.readAllStandardOutput();
+        }
+    }
+    ~Panel() {
+        sim_.terminate();
+        sim_.waitForFinished(3000);
+    }
+    QString link() const { return link_; }
+    // Lines the simulator printed after its device path ("image ...", "address ...").
+    QStringList notices() {
+        out_ += sim_.readAllStandardOutput();
+        QStringList lines = QString::fromLatin1(out_).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        lines.removeFirst();
+        return lines;
+    }
+
+  private:
+    QString link_;
+    QProcess sim_;
+    QByteArray out_;
+};
+
+// The program as it runs, but with messages recorded instead of shown.
+struct Program {
+    RecordingSink messages;
+    MainConfigWindow window{messages};
+    QtSerialPort port;
+    ThreadSleeper sleeper;
+    int setupShown = 0;
+    AppLink link{window, port, sleeper, [this] { ++setupShown; }};
+
+    Program() {
+        QObject::connect(&port, &QtSerialPort::dataReceived, &link, &AppLink::onPortData);
+        QObject::connect(&port, &QtSerialPort::failed, &link, &AppLink::onPortFailed);
+    }
+    QStringList texts() const { return messages.texts(); }
+};
+
+} // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void writeFromFreshStart();
+    void readThenWriteBack();
+    void changeAddressThenWrite();
+    void noAnswer();
+    void splitReply();
+    void missingPort();
+
+  private:
+    void usePort(const QString& device);
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestEndToEnd::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", dir_->path().toLocal8Bit());
+}
+
+void TestEndToEnd::usePort(const QString& device) {
+    QSettings s(QStringLiteral("ORVEX-01"), QStringLiteral("ORVEX-01"));
+    s.setValue(QStringLiteral("Ports/Com1"), device);
+}
+
+void TestEndToEnd::writeFromFreshStart() {
+    Panel panel(dir_->path(), {QStringLiteral("--image"), QString(224, QLatin1Char('0'))});
+    usePort(panel.link());
+    Program p;
+    p.window.writeAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("DOWNLOAD COMPLETED")}, 3000);
+    const ConfigImage fresh = std::get<ConfigImage>(EncodeConfiguration(ConfigModel{}));
+    QTRY_COMPARE(panel.notices(), QStringList{QStringLiteral("image ") + hex(fresh)});
+}
+
+void TestEndToEnd::readThenWriteBack() {
+    ConfigModel m;
+    m.inputs[40].inputType = "NC";
+    m.inputs[2].faultIndicator = "INDICATOR";
+    m.global.pointCount = 48;
+    m.global.flashRateMs = 875;
+    m.global.reAlarm = true;
+    m.global.ringbackTime = 29;
+    m.inputs[63].delay = 12;
+    const ConfigImage img = std::get<ConfigImage>(EncodeConfiguration(m));
+    Panel panel(dir_->path(), {QStringLiteral("--image"), hex(img), QStringLiteral("--address"),
+                               QStringLiteral("12")});
+    usePort(panel.link());
+    Program p;
+    p.window.readAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("UPLOAD COMPLETED")}, 3000);
+    QCOMPARE(p.window.currentAddressBox()->text(), QStringLiteral("12"));
+    QCOMPARE(p.window.editor(41)->inputType(), QStringLiteral("NC"));
+    QCOMPARE(p.window.editor(3)->faultIndicator(), QStringLiteral("INDICATOR"));
+
+    p.window.writeAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(p.texts().size(), 2, 3000);
+    QCOMPARE(p.texts().last(), QStringLiteral("DOWNLOAD COMPLETED"));
+    QTRY_COMPARE(panel.notices(), QStringList{QStringLiteral("image ") + hex(img)});
+}
+
+void TestEndToEnd::changeAddressThenWrite() {
+    Panel panel(dir_->path(), {});
+    usePort(panel.link());
+    Program p;
+    p.window.newAddressBox()->setText(QStringLiteral("7"));
+    p.window.changeButton()->click();
+    QCOMPARE(p.texts(), QStringList{QStringLiteral("DOWNLOAD COMPLETED")});
+    QCOMPARE(p.window.currentAddressBox()->text(), QStringLiteral("7"));
+    QTRY_COMPARE(panel.notices(), QStringList{QStringLiteral("address 7")});
+
+    p.window.findChild<QPushButton*>(QStringLiteral("NC_btn"))->click();
+    p.window.writeAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(p.texts().size(), 2, 3000);
+    QCOMPARE(p.texts().last(), QStringLiteral("DOWNLOAD COMPLETED"));
+    QTRY_COMPARE(panel.notices().size(), 2);
+    QVERIFY(panel.notices().last().startsWith(QStringLiteral("image 0000000000000000ffff")));
+}
+
+void TestEndToEnd::noAnswer() {
+    Panel panel(dir_->path(), {QStringLiteral("--no-reply")});
+    usePort(panel.link());
+    Program p;
+    QElapsedTimer t;
+    t.start();
+    p.window.readAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("UPLOAD FAIL.")}, 6000);
+    QVERIFY2(t.elapsed() >= 3900, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(p.messages.messages[0].icon, MessageSink::Icon::Error);
+    QCOMPARE(p.link.controller().state(), LinkState::Idle);
+}
+
+void TestEndToEnd::splitReply() {
+    Panel panel(dir_->path(), {QStringLiteral("--split-reply"), QStringLiteral("700")});
+    usePort(panel.link());
+    Program p;
+    p.window.editor(1)->setInputType(QStringLiteral("NC"));
+    p.window.readAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("UPLOAD FAIL.")}, 6000);
+    QCOMPARE(p.window.editor(1)->inputType(), QStringLiteral("NC")); // nothing was decoded
+    QCOMPARE(p.window.currentAddressBox()->text(), QStringLiteral("1"));
+}
+
+void TestEndToEnd::missingPort() {
+    const QString missing = dir_->path() + QStringLiteral("/no-such-device");
+    usePort(missing);
+    Program p;
+    p.window.readAction()->trigger();
+    QCOMPARE(p.texts(), QStringList{QStringLiteral("Invalid Port Number.")});
+    QVERIFY2(p.messages.messages[0].detail.startsWith(missing + QStringLiteral(": ")),
+             qPrintable(p.messages.messages[0].detail));
+    QCOMPARE(p.setupShown, 1);
+    QCOMPARE(p.link.controller().state(), LinkState::Idle);
+}
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_e2e.moc"

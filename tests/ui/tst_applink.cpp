@@ -1,0 +1,180 @@
+#include "AppLink.h"
+#include "Encoding.h"
+#include "Frames.h"
+#include "InputProperties.h"
+#include "MainWindow.h"
+#include "Messages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace orvex;
+
+namespace {
+
+// A port that records what is sent and hands out what the test queues.
+class FakePort : public SerialPort {
+  public:
+    bool isOpen() const override { return open_; }
+    std::optional<std::string> open(int port) override {
+        opened.push_back(port);
+        if (openError)
+            return openError;
+        open_ = true;
+        return std::nullopt;
+    }
+    std::optional<std::string> send(const Bytes& frame) override {
+        sent.push_back(frame);
+        return std::nullopt;
+    }
+    Bytes readAll() override { return std::exchange(incoming, {}); }
+    void close() override { open_ = false; }
+
+    std::vector<Bytes> sent;
+    std::vector<int> opened;
+    Bytes incoming;
+    std::optional<std::string> openError;
+
+  private:
+    bool open_ = false;
+};
+
+class NoSleep : public Sleeper {
+  public:
+    void sleepMs(int ms) override { slept.push_back(ms); }
+    std::vector<int> slept;
+};
+
+struct Fixture {
+    RecordingSink messages;
+    MainConfigWindow window{messages};
+    FakePort port;
+    NoSleep sleeper;
+    int setupShown = 0;
+    AppLink link{window, port, sleeper, [this] { ++setupShown; }};
+
+    void arrive(const Bytes& b) {
+        port.incoming = b;
+        link.onPortData();
+    }
+};
+
+QStringList texts(const Fixture& f) {
+    return f.messages.texts();
+}
+
+Bytes readReply(std::uint8_t address, const ConfigImage& img) {
+    Bytes r{address, 0x20, 114};
+    r.insert(r.end(), img.begin(), img.end());
+    r.resize(frame::kReadReplySize, 0);
+    return r;
+}
+
+} // namespace
+
+class TestAppLink : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { qputenv("XDG_CONFIG_HOME", QByteArray(dir_.path().toLocal8Bit())); }
+    void writeSendsWhatTheWindowShows();
+    void writeWithValidationFailureSendsNothing();
+    void readSetsTheWindow();
+    void changeAddress();
+    void portThatCannotOpen();
+
+  private:
+    QTemporaryDir dir_;
+};
+
+void TestAppLink::writeSendsWhatTheWindowShows() {
+    Fixture f;
+    f.window.editor(60)->setInputType(QStringLiteral("NC"));
+    f.window.writeAction()->trigger();
+    QCOMPARE(f.port.opened, std::vector<int>{1}); // nothing stored: "Comm Port" is 1
+    QCOMPARE(f.port.sent.size(), std::size_t(3));
+    ConfigModel expected;
+    expected.inputs[59].inputType = "NC";
+    const ConfigImage img = std::get<ConfigImage>(EncodeConfiguration(expected));
+    const auto frames =
+        BuildWriteFrames(1, writePayload1(img), writePayload2(img), writePayload3(img));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(f.port.sent[std::size_t(i)], frames[std::size_t(i)]);
+    QCOMPARE(int(f.port.sent[0][3 + 7]), 0xF7); // input 60's contact bit is clear
+    QCOMPARE(f.sleeper.slept, (std::vector<int>{250, 250}));
+    QVERIFY(f.window.timer()->isActive());
+    QCOMPARE(f.link.controller().state(), LinkState::Download);
+
+    f.arrive(Bytes{1, 0x21, 0, 0});
+    QCOMPARE(texts(f), QStringList{QStringLiteral("DOWNLOAD COMPLETED")});
+    QCOMPARE(f.messages.messages[0].icon, MessageSink::Icon::Information);
+    QCOMPARE(f.link.controller().state(), LinkState::Idle);
+}
+
+void TestAppLink::writeWithValidationFailureSendsNothing() {
+    Fixture f;
+    f.window.findChild<QCheckBox*>(QStringLiteral("CheckRefault"))->setChecked(true);
+    f.window.findChild<QCheckBox*>(QStringLiteral("CheckRefault"))->setChecked(false);
+    f.window.findChild<QCheckBox*>(QStringLiteral("CheckRefault"))->setChecked(true);
+    f.window.writeAction()->trigger();
+    QCOMPARE(texts(f), QStringList{QStringLiteral("Please Select Time Delay")});
+    QVERIFY(f.port.sent.empty());
+    QVERIFY(f.port.opened.empty());
+}
+
+void TestAppLink::readSetsTheWindow() {
+    Fixture f;
+    f.window.readAction()->trigger();
+    QCOMPARE(f.port.sent, std::vector<Bytes>{BuildReadRequest()});
+    QVERIFY(f.window.timer()->isActive());
+
+    ConfigModel m;
+    m.inputs[16].inputType = "NC";
+    m.global.pointCount = 48;
+    const ConfigImage img = std::get<ConfigImage>(EncodeConfiguration(m));
+    f.arrive(readReply(9, img));
+    QCOMPARE(texts(f), QStringList{QStringLiteral("UPLOAD COMPLETED")});
+    QCOMPARE(f.window.currentAddressBox()->text(), QStringLiteral("9"));
+    QCOMPARE(f.window.editor(17)->inputType(), QStringLiteral("NC"));
+    QCOMPARE(f.window.currentModel().global.pointCount, 48);
+    QVERIFY(!f.window.timer()->isActive());
+
+    // The next write goes to the address the panel answered from.
+    f.window.writeAction()->trigger();
+    QCOMPARE(int(f.port.sent.at(1)[0]), 9);
+    QCOMPARE(f.port.opened.size(), std::size_t(1)); // the port stays open
+}
+
+void TestAppLink::changeAddress() {
+    Fixture f;
+    f.window.newAddressBox()->setText(QStringLiteral("2"));
+    f.window.changeButton()->click();
+    QCOMPARE(f.port.sent, std::vector<Bytes>{BuildAddressChange(1, 2)});
+    QCOMPARE(f.window.currentAddressBox()->text(), QStringLiteral("2"));
+    QCOMPARE(texts(f), QStringList{QStringLiteral("DOWNLOAD COMPLETED")});
+
+    f.window.newAddressBox()->setText(QStringLiteral("abc"));
+    f.window.changeButton()->click();
+    QCOMPARE(f.port.sent.size(), std::size_t(1));
+    QCOMPARE(f.window.currentAddressBox()->text(), QStringLiteral("2"));
+    QCOMPARE(texts(f).last(), QStringLiteral("Invalid Address."));
+}
+
+void TestAppLink::portThatCannotOpen() {
+    Fixture f;
+    f.port.openError = "/dev/ttyUSB0: No such file or directory";
+    f.window.readAction()->trigger();
+    QCOMPARE(texts(f), QStringList{QStringLiteral("Invalid Port Number.")});
+    QCOMPARE(f.messages.messages[0].icon, MessageSink::Icon::None);
+    QCOMPARE(f.messages.messages[0].detail,
+             QStringLiteral("/dev/ttyUSB0: No such file or directory"));
+    QCOMPARE(f.setupShown, 1);
+    QCOMPARE(f.link.controller().state(), LinkState::Idle);
+    QVERIFY(f.port.sent.empty());
+}
+
+QTEST_MAIN(TestAppLink)
+#include "tst_applink.moc"
