@@ -1,0 +1,118 @@
+// Transfer times against the panel simulator, compared with their floor, and the CPU the
+// program uses while idle.
+//
+//   bench_link [runs]      (default 5 of each transfer)
+
+#include "AppLink.h"
+#include "MainWindow.h"
+#include "Messages.h"
+#include "QtSerialPort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+constexpr double kByteMs = 10.0 / 9.6; // 10 bits a byte at 9600 baud
+
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Runs the event loop until the sink has recorded `count` messages; the elapsed ms. It looks
+// every millisecond, which bounds the error of the figure.
+double until(orvex::RecordingSink& sink, qsizetype count, const QElapsedTimer& t) {
+    QEventLoop loop;
+    QTimer poll;
+    double done = 0;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (sink.messages.size() >= count || t.elapsed() > 10000) {
+            done = double(t.nsecsElapsed()) / 1e6;
+            loop.quit();
+        }
+    });
+    poll.start(1);
+    loop.exec();
+    return done;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    const QString link = dir.path() + QStringLiteral("/panel");
+
+    QProcess sim;
+    const QString simPath = QStringLiteral(ORVEX_PANEL_SIM_PATH);
+    sim.start(simPath, {QStringLiteral("--link"), link});
+    sim.waitForReadyRead(5000);
+    QSettings(QStringLiteral("ORVEX-01"), QStringLiteral("ORVEX-01"))
+        .setValue(QStringLiteral("Ports/Com1"), link);
+
+    orvex::RecordingSink sink;
+    orvex::MainConfigWindow window(sink);
+    orvex::QtSerialPort port;
+    orvex::ThreadSleeper sleeper;
+    orvex::AppLink appLink(window, port, sleeper, [] {});
+    QObject::connect(&port, &orvex::QtSerialPort::dataReceived, &appLink,
+                     &orvex::AppLink::onPortData);
+
+    std::vector<double> reads, writes;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        window.readAction()->trigger();
+        reads.push_back(until(sink, sink.messages.size() + 1, t));
+        t.start();
+        window.writeAction()->trigger();
+        writes.push_back(until(sink, sink.messages.size() + 1, t));
+    }
+    const QStringList texts = sink.texts();
+    const bool allOk = texts.count(QStringLiteral("UPLOAD COMPLETED")) == runs &&
+                       texts.count(QStringLiteral("DOWNLOAD COMPLETED")) == runs;
+
+    // Floors: the specified pauses plus line time. A reply is noticed at its first byte and
+    // read 500 ms later. On a pseudo-terminal the program's own frames leave at once, so the
+    // floor there has only the simulator's paced first reply byte besides the pauses.
+    const double readLine = 4 * kByteMs + kByteMs + 500;
+    const double writeLine = (51 + 35 + 42) * kByteMs + 250 + 250 + kByteMs + 500;
+    const double readPty = kByteMs + 500;
+    const double writePty = 250 + 250 + kByteMs + 500;
+    std::printf("all transfers completed: %s\n", allOk ? "yes" : "NO");
+    std::printf("ReadConfig. -> UPLOAD COMPLETED:    %.1f ms (median of %d); floor %.1f ms at "
+                "9600 baud, %.1f ms on this pseudo-terminal\n",
+                median(reads), runs, readLine, readPty);
+    std::printf("WriteConfig. -> DOWNLOAD COMPLETED: %.1f ms (median of %d); floor %.1f ms at "
+                "9600 baud, %.1f ms on this pseudo-terminal\n",
+                median(writes), runs, writeLine, writePty);
+
+    const double cpu0 = cpuMs();
+    QEventLoop idle;
+    QTimer::singleShot(5000, &idle, &QEventLoop::quit);
+    idle.exec();
+    std::printf("CPU while idle for 5 s: %.1f ms\n", cpuMs() - cpu0);
+    sim.terminate();
+    sim.waitForFinished(3000);
+    return allOk ? 0 : 1;
+}
