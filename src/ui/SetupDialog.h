@@ -1,14 +1,38 @@
 #pragma once
 
+#include "Messages.h"
+
 #include <QDialog>
+
+#include <optional>
+
+class QComboBox;
 
 namespace orvex {
 
-// Placeholder: being written.
+// frmSetup: the choice of serial port, kept as the "Comm Port" setting. Modeless, and gone once
+// closed; the link reads the setting each time it opens the port, so a choice made while the
+// port is open takes effect only when it is next opened (in practice, the next start).
 class SetupDialog : public QDialog {
     Q_OBJECT
-public:
-    explicit SetupDialog(QWidget* parent = nullptr);
+  public:
+    explicit SetupDialog(MessageSink& sink, QWidget* parent = nullptr);
+
+    // Shows the dialog without blocking; if it is already open, brings it forward instead of
+    // loading it again.
+    static SetupDialog* showOnce(MessageSink& sink, QWidget* parent = nullptr);
+
+    // The port a list text names: "Com" (in any case) and a whole number 1..255.
+    static std::optional<int> portFromEntry(const QString& text);
+
+  private:
+    void buildFrame();
+    void buildButtons();
+    void updatePortTip();
+    void accept() override;
+
+    MessageSink& sink_;
+    QComboBox* combo3_ = nullptr;
 };
 
 } // namespace orvex

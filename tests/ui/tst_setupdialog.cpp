@@ -1,16 +1,280 @@
+#include "Messages.h"
+#include "PortSettings.h"
 #include "SetupDialog.h"
+#include "Twips.h"
 
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
-// Placeholder: being written.
+using namespace orvex;
+
+namespace {
+
+QSettings store() {
+    return QSettings(QStringLiteral("ORVEX-01"), QStringLiteral("ORVEX-01"));
+}
+
+QStringList entries(const QComboBox* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->itemText(i);
+    return out;
+}
+
+// Picks a list entry when there is one with exactly that text, else types the text.
+void enter(QComboBox* list, const QString& text) {
+    const int index = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) {
+        list->setCurrentIndex(index);
+        return;
+    }
+    list->lineEdit()->selectAll();
+    QTest::keyClick(list->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(list->lineEdit(), text);
+}
+
+} // namespace
+
+// Runs in a settings store of its own under a temporary XDG_CONFIG_HOME.
 class TestSetupDialog : public QObject {
     Q_OBJECT
-private slots:
-    void constructs() {
-        orvex::SetupDialog w;
-        QVERIFY(w.objectName().isEmpty());
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void layout();
+    void okStoresThePort_data();
+    void okStoresThePort();
+    void refusesTextThatNamesNoPort_data();
+    void refusesTextThatNamesNoPort();
+    void leavingWithoutOkStoresNothing_data();
+    void leavingWithoutOkStoresNothing();
+    void showingAgainBringsTheOpenOneForward();
+    void tipShowsTheDevice();
+
+  private:
+    // Active and focused as for a user, so that typing behaves as it would for one.
+    SetupDialog* show() {
+        SetupDialog* d = SetupDialog::showOnce(sink_);
+        combo3_ = d->findChild<QComboBox*>(QStringLiteral("Combo3"));
+        QApplication::setActiveWindow(d);
+        combo3_->setFocus();
+        if (!QTest::qWaitForWindowActive(d))
+            qWarning("the Setup dialog did not become active");
+        return d;
     }
+    void click(SetupDialog* d, const char* button) {
+        QTest::mouseClick(d->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+    }
+
+    QTemporaryDir dir_;
+    RecordingSink sink_;
+    QComboBox* combo3_ = nullptr;
 };
+
+void TestSetupDialog::initTestCase() {
+    QVERIFY(dir_.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
+    QVERIFY(store().fileName().startsWith(dir_.path())); // never anyone's real settings
+}
+
+void TestSetupDialog::init() {
+    QSettings s = store();
+    s.clear();
+    sink_.messages.clear();
+}
+
+void TestSetupDialog::cleanup() {
+    // Whatever a test left open goes, so the next one starts from a fresh dialog.
+    QList<QPointer<SetupDialog>> left;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<SetupDialog*>(w))
+            left << d;
+    qDeleteAll(left);
+}
+
+void TestSetupDialog::layout() {
+    SetupDialog* d = show();
+    QCOMPARE(d->objectName(), QStringLiteral("frmSetup"));
+    QCOMPARE(d->windowTitle(), QStringLiteral("Setup"));
+    QCOMPARE(d->size(), QSize(tw(2895), tw(3435)));
+    QCOMPARE(d->minimumSize(), d->maximumSize());
+    QVERIFY(!(d->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(!d->isModal());
+    QCOMPARE(d->findChild<QGroupBox*>()->title(), QStringLiteral("Communication Setup"));
+
+    const auto* baud = d->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    const auto* parity = d->findChild<QComboBox*>(QStringLiteral("Combo2"));
+    const auto* dataBits = d->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    const auto* stopBits = d->findChild<QLineEdit*>(QStringLiteral("Text2"));
+    QVERIFY(baud && parity && dataBits && stopBits && combo3_);
+    QCOMPARE(baud->currentText(), QStringLiteral("9600"));
+    QCOMPARE(parity->currentText(), QStringLiteral("None"));
+    QCOMPARE(dataBits->text(), QStringLiteral("8"));
+    QCOMPARE(stopBits->text(), QStringLiteral("1"));
+    QVERIFY(!baud->isEnabled() && !parity->isEnabled());
+    QVERIFY(!dataBits->isEnabled() && !stopBits->isEnabled());
+
+    QStringList expected{QStringLiteral("COM2")};
+    for (int n = 1; n <= 20; ++n)
+        expected << QStringLiteral("Com%1").arg(n);
+    QCOMPARE(entries(combo3_), expected);
+    QVERIFY(combo3_->isEditable() && combo3_->isEnabled());
+    QCOMPARE(combo3_->insertPolicy(), QComboBox::NoInsert);
+    QCOMPARE(combo3_->currentText(), QStringLiteral("Com1")); // nothing stored yet
+
+    const auto* ok = d->findChild<QPushButton*>(QStringLiteral("Command1"));
+    const auto* cancel = d->findChild<QPushButton*>(QStringLiteral("Command2"));
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    QCOMPARE(ok->geometry(), twRect(120, 3000, 1215, 375));
+    QCOMPARE(cancel->geometry(), twRect(1560, 3000, 1215, 375));
+}
+
+void TestSetupDialog::okStoresThePort_data() {
+    QTest::addColumn<QString>("stored"); // before; empty for nothing
+    QTest::addColumn<QString>("entry");  // picked or typed; empty to leave as loaded
+    QTest::addColumn<QString>("storedAfter");
+    QTest::addColumn<QString>("shownNext");
+    QTest::newRow("nothing stored, OK") << ""
+                                        << ""
+                                        << "1"
+                                        << "Com1";
+    QTest::newRow("Com12") << ""
+                           << "Com12"
+                           << "12"
+                           << "Com12";
+    QTest::newRow("COM2, first entry") << "5"
+                                       << "COM2"
+                                       << "2"
+                                       << "Com2";
+    QTest::newRow("stored value kept") << "5"
+                                       << ""
+                                       << "5"
+                                       << "Com5";
+    QTest::newRow("typed beyond the list") << ""
+                                           << "Com200"
+                                           << "200"
+                                           << "Com200";
+    QTest::newRow("typed in lower case") << ""
+                                         << "com7"
+                                         << "7"
+                                         << "Com7";
+    QTest::newRow("typed with leading zeros") << ""
+                                              << "Com007"
+                                              << "7"
+                                              << "Com7";
+}
+
+void TestSetupDialog::okStoresThePort() {
+    QFETCH(QString, stored);
+    QFETCH(QString, entry);
+    if (!stored.isEmpty())
+        portsettings::storeCommPort(stored);
+    QPointer<SetupDialog> d = show();
+    if (!entry.isEmpty())
+        enter(combo3_, entry);
+    QCOMPARE(combo3_->count(), 21); // typing adds no entry
+    click(d, "Command1");
+    QVERIFY(sink_.messages.isEmpty());
+    QTRY_VERIFY(d.isNull());
+    QTEST(store().value(QStringLiteral("Setting/Comm Port")).toString(), "storedAfter");
+
+    show();
+    QTEST(combo3_->currentText(), "shownNext");
+}
+
+void TestSetupDialog::refusesTextThatNamesNoPort_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("no number") << "Com";
+    QTest::newRow("port 0") << "Com0";
+    QTest::newRow("port 256") << "Com256";
+    QTest::newRow("letters") << "Comx";
+    QTest::newRow("too short") << "Co";
+    QTest::newRow("empty") << "";
+    QTest::newRow("fraction") << "Com1.5";
+    QTest::newRow("space") << "Com 3";
+    QTest::newRow("other prefix") << "Tty3";
+}
+
+void TestSetupDialog::refusesTextThatNamesNoPort() {
+    QFETCH(QString, entry);
+    portsettings::storeCommPort(QStringLiteral("4"));
+    QPointer<SetupDialog> d = show();
+    enter(combo3_, entry); // typed, so no completion may turn "Com" into an entry
+    click(d, "Command1");
+    QCOMPARE(sink_.texts(), QStringList{QStringLiteral("Invalid Port Number.")});
+    QCOMPARE(sink_.messages[0].icon, MessageSink::Icon::None);
+    QCoreApplication::processEvents();
+    QVERIFY(!d.isNull() && d->isVisible());
+    QCOMPARE(combo3_->currentText(), entry); // left to be corrected
+    QCOMPARE(portsettings::commPort(), QStringLiteral("4"));
+}
+
+void TestSetupDialog::leavingWithoutOkStoresNothing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "Cancel";
+    QTest::newRow("close box") << "close";
+    QTest::newRow("Escape") << "Escape";
+}
+
+void TestSetupDialog::leavingWithoutOkStoresNothing() {
+    QFETCH(QString, how);
+    portsettings::storeCommPort(QStringLiteral("4"));
+    QPointer<SetupDialog> d = show();
+    combo3_->setCurrentIndex(combo3_->findText(QStringLiteral("Com9")));
+    if (how == QLatin1String("Cancel"))
+        click(d, "Command2");
+    else if (how == QLatin1String("close"))
+        d->close();
+    else
+        QTest::keyClick(d, Qt::Key_Escape);
+    QTRY_VERIFY(d.isNull());
+    QCOMPARE(portsettings::commPort(), QStringLiteral("4"));
+    QVERIFY(sink_.messages.isEmpty());
+}
+
+void TestSetupDialog::showingAgainBringsTheOpenOneForward() {
+    QPointer<SetupDialog> first = show();
+    enter(combo3_, QStringLiteral("Com9")); // not yet stored
+    SetupDialog* again = show();
+    QCOMPARE(again, first.data());
+    QCOMPARE(combo3_->currentText(), QStringLiteral("Com9")); // not loaded again
+
+    click(first, "Command2");
+    QTRY_VERIFY(first.isNull());
+    SetupDialog* fresh = show();
+    QVERIFY(fresh->isVisible());
+    QCOMPARE(combo3_->currentText(), QStringLiteral("Com1"));
+}
+
+void TestSetupDialog::tipShowsTheDevice() {
+    {
+        QSettings s = store();
+        s.setValue(QStringLiteral("Ports/Com3"), QStringLiteral("/dev/ttyS1"));
+    }
+    show();
+    enter(combo3_, QStringLiteral("Com3"));
+    QVERIFY2(combo3_->toolTip().contains(QStringLiteral("/dev/ttyS1")),
+             qPrintable(combo3_->toolTip()));
+    enter(combo3_, QStringLiteral("Com15"));
+#ifdef Q_OS_WIN
+    const QString fifteen = QStringLiteral("COM15");
+#else
+    const QString fifteen = QStringLiteral("/dev/ttyUSB14");
+#endif
+    QVERIFY2(combo3_->toolTip().contains(fifteen), qPrintable(combo3_->toolTip()));
+    enter(combo3_, QStringLiteral("Com1x"));
+    QVERIFY2(!combo3_->toolTip().contains(QStringLiteral("Opens")), qPrintable(combo3_->toolTip()));
+}
 
 QTEST_MAIN(TestSetupDialog)
 #include "tst_setupdialog.moc"

@@ -1,0 +1,291 @@
+#include "LinkController.h"
+
+#include "Frames.h"
+
+#include <chrono>
+#include <thread>
+
+namespace orvex {
+
+namespace {
+
+constexpr int kByteMax = 255;
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+} // namespace
+
+std::string_view messageText(LinkMessage m) {
+    switch (m) {
+    case LinkMessage::UploadCompleted:
+        return "UPLOAD COMPLETED";
+    case LinkMessage::DownloadCompleted:
+        return "DOWNLOAD COMPLETED";
+    case LinkMessage::UploadFail:
+        return "UPLOAD FAIL.";
+    case LinkMessage::DownloadFail:
+        return "DOWNLOAD FAIL.";
+    case LinkMessage::InvalidPortNumber:
+        return "Invalid Port Number.";
+    case LinkMessage::InvalidAddress:
+        return "Invalid Address.";
+    }
+    return {};
+}
+
+LinkMessageKind messageKind(LinkMessage m) {
+    switch (m) {
+    case LinkMessage::UploadCompleted:
+    case LinkMessage::DownloadCompleted:
+        return LinkMessageKind::Information;
+    case LinkMessage::UploadFail:
+    case LinkMessage::DownloadFail:
+        return LinkMessageKind::Error;
+    case LinkMessage::InvalidPortNumber:
+    case LinkMessage::InvalidAddress:
+        return LinkMessageKind::Plain;
+    }
+    return LinkMessageKind::Plain;
+}
+
+std::optional<int> parseWholeNumber(std::string_view text, int lo, int hi) {
+    if (text.empty())
+        return std::nullopt;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > hi)
+            return std::nullopt; // also keeps long runs of digits from overflowing
+    }
+    if (value < lo)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<int> parsePortNumber(std::string_view text) {
+    return parseWholeNumber(text, 1, 255);
+}
+
+void ThreadSleeper::sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+class LinkController::Busy {
+  public:
+    explicit Busy(LinkController& c) : c_(c) { c_.busy_ = true; }
+    ~Busy() { c_.busy_ = false; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+  private:
+    LinkController& c_;
+};
+
+LinkController::LinkController(SerialPort& port, Sleeper& sleeper, LinkHost& host)
+    : port_(port), sleeper_(sleeper), host_(host) {}
+
+template <class Work> void LinkController::handle(Work work) {
+    std::optional<Outcome> outcome;
+    {
+        Busy busy(*this);
+        outcome = work();
+    }
+    replayDeferred();
+    report(outcome);
+}
+
+void LinkController::readCommand() {
+    if (busy_)
+        return;
+    handle([this] { return read(); });
+}
+
+void LinkController::writeCommand() {
+    if (busy_)
+        return;
+    // Encoding may show its own message first, whatever the link is doing.
+    const std::optional<ConfigImage> image = host_.encode();
+    if (!image || state_ != LinkState::Idle)
+        return;
+    handle([this, &image] { return write(*image); });
+}
+
+void LinkController::changeAddressCommand() {
+    if (busy_)
+        return;
+    handle([this] { return changeAddress(); });
+}
+
+void LinkController::onPortNotification(bool dataReceived) {
+    if (busy_) {
+        deferredData_ = deferredData_ || dataReceived;
+        return;
+    }
+    handle([this, dataReceived] { return receive(dataReceived); });
+}
+
+void LinkController::onTimerTick() {
+    if (busy_) {
+        ++deferredTicks_;
+        return;
+    }
+    handle([this] { return supervise(); });
+}
+
+void LinkController::onPortFailed() {
+    if (busy_) {
+        deferredFailure_ = true; // never close the port from inside one of its own calls
+        return;
+    }
+    port_.close();
+}
+
+std::optional<std::string> LinkController::openIfClosed() {
+    if (port_.isOpen())
+        return std::nullopt;
+    const std::string setting = host_.commPortSetting();
+    const std::optional<int> port = parsePortNumber(setting);
+    if (!port)
+        return "Comm Port " + quoted(setting) + " is not a port number from 1 to 255";
+    return port_.open(*port);
+}
+
+std::optional<LinkController::Outcome> LinkController::read() {
+    std::optional<std::string> failure = openIfClosed();
+    if (!failure)
+        failure = port_.send(BuildReadRequest());
+    if (failure)
+        return Outcome{LinkMessage::InvalidPortNumber, *failure};
+    state_ = LinkState::Upload;
+    counter_ = 0;
+    host_.setTimerActive(true);
+    return std::nullopt;
+}
+
+std::optional<LinkController::Outcome> LinkController::write(const ConfigImage& image) {
+    const std::string addressText = host_.currentAddressText();
+    const std::optional<int> address = parseWholeNumber(addressText, 0, kByteMax);
+    if (!address)
+        return Outcome{LinkMessage::InvalidAddress,
+                       "The panel's address " + quoted(addressText) + " does not fit in a byte."};
+    if (std::optional<std::string> failure = openIfClosed())
+        return Outcome{LinkMessage::InvalidPortNumber, *failure};
+
+    const std::array<Bytes, 3> frames =
+        BuildWriteFrames(static_cast<std::uint8_t>(*address), writePayload1(image),
+                         writePayload2(image), writePayload3(image));
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (std::optional<std::string> failure = port_.send(frames[i]))
+            return Outcome{LinkMessage::InvalidPortNumber, *failure};
+        if (i + 1 < frames.size())
+            sleeper_.sleepMs(kFramePauseMs);
+    }
+    state_ = LinkState::Download;
+    counter_ = 0;
+    host_.setTimerActive(true);
+    return std::nullopt;
+}
+
+std::optional<LinkController::Outcome> LinkController::changeAddress() {
+    const std::string currentText = host_.currentAddressText();
+    const std::string newText = host_.newAddressText();
+    const std::optional<int> next = parseWholeNumber(newText, kMinBusAddress, kMaxBusAddress);
+    if (!next)
+        return Outcome{LinkMessage::InvalidAddress,
+                       "The new address must be a whole number from 1 to 247."};
+    const std::optional<int> current = parseWholeNumber(currentText, 0, kByteMax);
+    if (!current)
+        return Outcome{LinkMessage::InvalidAddress,
+                       "The panel's address " + quoted(currentText) + " does not fit in a byte."};
+
+    std::optional<std::string> failure = openIfClosed();
+    if (!failure)
+        failure = port_.send(BuildAddressChange(static_cast<std::uint8_t>(*current),
+                                                static_cast<std::uint8_t>(*next)));
+    if (failure)
+        return Outcome{LinkMessage::InvalidPortNumber, *failure};
+    host_.setCurrentAddressText(newText);
+    return Outcome{LinkMessage::DownloadCompleted, {}};
+}
+
+std::optional<LinkController::Outcome> LinkController::receive(bool dataReceived) {
+    // The buffer lives for one notification only, so nothing can leak into the next.
+    Bytes buffer;
+    if (dataReceived) {
+        sleeper_.sleepMs(kReceivePauseMs);
+        buffer = port_.readAll();
+    }
+    return acceptReply(buffer);
+}
+
+std::optional<LinkController::Outcome> LinkController::acceptReply(const Bytes& buffer) {
+    if (state_ == LinkState::Download && buffer.size() == frame::kWriteAckSize) {
+        const std::optional<int> address =
+            parseWholeNumber(host_.currentAddressText(), 0, kByteMax);
+        if (address && IsWriteAck(buffer, static_cast<std::uint8_t>(*address))) {
+            // The timer keeps running; ticks while idle change nothing.
+            state_ = LinkState::Idle;
+            counter_ = 0;
+            return Outcome{LinkMessage::DownloadCompleted, {}};
+        }
+    }
+    if (state_ != LinkState::Upload)
+        return std::nullopt;
+    const std::optional<ReadReply> reply = SplitReadReply(buffer);
+    if (!reply)
+        return std::nullopt;
+    host_.decode(reply->address, reply->image);
+    finishTransfer();
+    return Outcome{LinkMessage::UploadCompleted, {}};
+}
+
+std::optional<LinkController::Outcome> LinkController::supervise() {
+    if (state_ == LinkState::Download && ++counter_ == kDownloadTimeoutTicks) {
+        finishTransfer();
+        return Outcome{LinkMessage::DownloadFail, {}};
+    }
+    if (state_ == LinkState::Upload && ++counter_ == kUploadTimeoutTicks) {
+        finishTransfer();
+        return Outcome{LinkMessage::UploadFail, {}};
+    }
+    return std::nullopt;
+}
+
+// Done before the outcome is shown: its box runs a nested event loop, and a reply or tick
+// handled there must find the transfer over.
+void LinkController::finishTransfer() {
+    host_.setTimerActive(false);
+    state_ = LinkState::Idle;
+    counter_ = 0;
+}
+
+void LinkController::replayDeferred() {
+    while (!busy_) {
+        if (deferredFailure_) {
+            deferredFailure_ = false;
+            port_.close();
+        } else if (deferredData_) {
+            deferredData_ = false;
+            onPortNotification(true);
+        } else if (deferredTicks_ > 0) {
+            --deferredTicks_;
+            onTimerTick();
+        } else {
+            return;
+        }
+    }
+}
+
+void LinkController::report(const std::optional<Outcome>& outcome) {
+    if (!outcome)
+        return;
+    host_.notify(outcome->message, outcome->detail);
+    if (outcome->message == LinkMessage::InvalidPortNumber)
+        host_.openSetupDialog();
+}
+
+} // namespace orvex

@@ -1,0 +1,798 @@
+#include "Frames.h"
+#include "LinkController.h"
+
+#include <QtTest>
+
+#include <functional>
+
+using namespace orvex;
+
+Q_DECLARE_METATYPE(orvex::LinkState)
+
+namespace {
+
+QStringList strings(std::initializer_list<const char*> items) {
+    QStringList out;
+    for (const char* i : items)
+        out << QString::fromLatin1(i);
+    return out;
+}
+
+QString hex(const Bytes& b) {
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())).toHex(' '));
+}
+
+QString text(LinkMessage m) {
+    const std::string_view t = messageText(m);
+    return QString::fromLatin1(t.data(), qsizetype(t.size()));
+}
+
+// Every fake writes what it is asked to do into one log, so tests can check the order.
+class FakePort : public SerialPort {
+  public:
+    explicit FakePort(QStringList& log) : log_(log) {}
+
+    bool isOpen() const override { return open_; }
+    std::optional<std::string> open(int port) override {
+        log_ << QStringLiteral("open %1").arg(port);
+        if (openError)
+            return openError;
+        open_ = true;
+        return std::nullopt;
+    }
+    std::optional<std::string> send(const Bytes& frame) override {
+        log_ << QStringLiteral("send %1").arg(frame.size());
+        sent.push_back(frame);
+        if (onSend)
+            onSend(frame);
+        if (failSend == int(sent.size()))
+            return "/dev/ttyUSB0: the frame was not sent within 2000 ms";
+        return std::nullopt;
+    }
+    Bytes readAll() override {
+        log_ << QStringLiteral("readAll");
+        if (onReadAll)
+            onReadAll();
+        Bytes out;
+        out.swap(waiting);
+        return out;
+    }
+    void close() override {
+        log_ << QStringLiteral("close");
+        open_ = false;
+    }
+
+    std::optional<std::string> openError;
+    int failSend = 0; // 1-based index of the send that fails; 0 for none
+    Bytes waiting;    // what the line has delivered and readAll() will return
+    std::vector<Bytes> sent;
+    std::function<void(const Bytes&)> onSend;
+    std::function<void()> onReadAll;
+
+  private:
+    QStringList& log_;
+    bool open_ = false;
+};
+
+class FakeSleeper : public Sleeper {
+  public:
+    explicit FakeSleeper(QStringList& log) : log_(log) {}
+    void sleepMs(int ms) override { log_ << QStringLiteral("sleep %1").arg(ms); }
+
+  private:
+    QStringList& log_;
+};
+
+struct Shown {
+    LinkMessage message;
+    QString detail;
+    LinkState stateWhenShown;
+    bool timerWhenShown;
+};
+
+class FakeHost : public LinkHost {
+  public:
+    explicit FakeHost(QStringList& log) : log_(log) {
+        for (std::size_t i = 0; i < image.size(); ++i)
+            image[i] = std::uint8_t(i * 7 + 3);
+    }
+
+    std::optional<ConfigImage> encode() override {
+        log_ << QStringLiteral("encode");
+        if (encodeFails)
+            return std::nullopt;
+        return image;
+    }
+    void decode(std::uint8_t address, const std::array<std::uint8_t, 114>& img) override {
+        log_ << QStringLiteral("decode %1").arg(address);
+        decoded.push_back(img);
+        now = std::to_string(address);
+        if (onDecode)
+            onDecode();
+    }
+    std::string currentAddressText() const override { return now; }
+    std::string newAddressText() const override { return next; }
+    void setCurrentAddressText(const std::string& t) override {
+        log_ << QStringLiteral("address ") + QString::fromStdString(t);
+        now = t;
+    }
+    std::string commPortSetting() const override { return commPort; }
+    void setTimerActive(bool on) override {
+        log_ << (on ? QStringLiteral("timer on") : QStringLiteral("timer off"));
+        timer = on;
+    }
+    void notify(LinkMessage m, const std::string& detail) override {
+        log_ << QStringLiteral("notify ") + text(m);
+        shown.push_back({m, QString::fromStdString(detail), link->state(), timer});
+        if (onNotify)
+            onNotify(m); // what a nested event loop might deliver meanwhile
+    }
+    void openSetupDialog() override { log_ << QStringLiteral("setup"); }
+
+    QStringList texts() const {
+        QStringList t;
+        for (const Shown& s : shown)
+            t << text(s.message);
+        return t;
+    }
+
+    ConfigImage image{};
+    bool encodeFails = false;
+    std::string now = "1";
+    std::string next = "1";
+    std::string commPort = "1";
+    bool timer = false;
+    std::vector<std::array<std::uint8_t, 114>> decoded;
+    std::vector<Shown> shown;
+    std::function<void(LinkMessage)> onNotify;
+    std::function<void()> onDecode;
+    const LinkController* link = nullptr;
+
+  private:
+    QStringList& log_;
+};
+
+struct Rig {
+    Rig() { host.link = &link; }
+
+    QStringList log;
+    FakePort port{log};
+    FakeSleeper sleeper{log};
+    FakeHost host{log};
+    LinkController link{port, sleeper, host};
+
+    // Drives the link into a state the way a user would, then forgets how it got there.
+    void enter(LinkState s) {
+        if (s == LinkState::Upload)
+            link.readCommand();
+        else if (s == LinkState::Download)
+            link.writeCommand();
+        QCOMPARE(link.state(), s);
+        forget();
+    }
+    void forget() {
+        log.clear();
+        host.shown.clear();
+        port.sent.clear();
+    }
+    void arrive(const Bytes& bytes) {
+        port.waiting.insert(port.waiting.end(), bytes.begin(), bytes.end());
+        link.onPortNotification(true);
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i)
+            link.onTimerTick();
+    }
+    QStringList sentSizes() const {
+        QStringList s;
+        for (const Bytes& f : port.sent)
+            s << QString::number(f.size());
+        return s;
+    }
+};
+
+Bytes ack(std::uint8_t address = 1, std::uint8_t function = 0x21) {
+    return {address, function, 0x5A, 0xA5};
+}
+
+Bytes readReply(std::uint8_t address = 9, std::size_t size = frame::kReadReplySize) {
+    Bytes r(size);
+    for (std::size_t i = 0; i < size; ++i)
+        r[i] = std::uint8_t(200 - i);
+    r[0] = address;
+    return r;
+}
+
+Bytes slice(const Bytes& b, std::size_t from, std::size_t to) {
+    return Bytes(b.begin() + long(from), b.begin() + long(to));
+}
+
+} // namespace
+
+class TestLinkController : public QObject {
+    Q_OBJECT
+  private slots:
+    void wholeNumbers_data();
+    void wholeNumbers();
+
+    void stateTable_data();
+    void stateTable();
+
+    void readSendsRequestThenSupervises();
+    void writeSendsThreeFramesWithPauses();
+    void portOpensOnceWithStoredNumber();
+    void changeSendsFrameThenCopiesAddress();
+    void replyIsReadAfterPauseAndDecoded();
+
+    void writeAck_data();
+    void writeAck();
+    void replyChunks_data();
+    void replyChunks();
+    void ackAfterEveryFrameIsNotConfirmation_data();
+    void ackAfterEveryFrameIsNotConfirmation();
+    void ackDeliveredDuringLastSendIsKept();
+    void readDuringWriteAbandonsIt();
+
+    void oneOutcomePerTransfer_data();
+    void oneOutcomePerTransfer();
+    void notificationInsideReadAllIsNotDoubled();
+    void tickWhileDecodingWaitsForTheReply();
+
+    void commandFailures_data();
+    void commandFailures();
+    void portFailureClosesAndNextCommandReopens();
+    void portFailureDuringSendClosesBeforeTheMessage();
+    void changeAddressChecks_data();
+    void changeAddressChecks();
+};
+
+void TestLinkController::wholeNumbers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lo");
+    QTest::addColumn<int>("hi");
+    QTest::addColumn<int>("value"); // -1: refused
+    QTest::newRow("zero in byte") << "0" << 0 << 255 << 0;
+    QTest::newRow("top of byte") << "255" << 0 << 255 << 255;
+    QTest::newRow("above") << "256" << 0 << 255 << -1;
+    QTest::newRow("below") << "0" << 1 << 247 << -1;
+    QTest::newRow("leading zeros") << "007" << 0 << 255 << 7;
+    QTest::newRow("empty") << "" << 0 << 255 << -1;
+    QTest::newRow("fraction") << "1.5" << 0 << 255 << -1;
+    QTest::newRow("sign") << "+1" << 0 << 255 << -1;
+    QTest::newRow("negative") << "-1" << -5 << 255 << -1;
+    QTest::newRow("space") << " 1" << 0 << 255 << -1;
+    QTest::newRow("letters") << "abc" << 0 << 255 << -1;
+    QTest::newRow("overflowing digits") << "99999999999999999999" << 0 << 255 << -1;
+}
+
+void TestLinkController::wholeNumbers() {
+    QFETCH(QString, text);
+    QFETCH(int, lo);
+    QFETCH(int, hi);
+    QFETCH(int, value);
+    QCOMPARE(parseWholeNumber(text.toStdString(), lo, hi).value_or(-1), value);
+}
+
+// Each row starts a fresh link in a state, applies one event and checks where it ends.
+void TestLinkController::stateTable_data() {
+    QTest::addColumn<LinkState>("start");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<LinkState>("next");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("sent"); // frame sizes
+    QTest::addColumn<int>("counter");
+
+    const auto idle = LinkState::Idle;
+    const auto up = LinkState::Upload;
+    const auto down = LinkState::Download;
+    const QStringList none;
+    const QStringList frames = strings({"51", "35", "42"});
+    const QStringList done = strings({"DOWNLOAD COMPLETED"});
+
+    QTest::newRow("idle read") << idle << "read" << up << none << strings({"4"}) << 0;
+    QTest::newRow("upload read") << up << "read" << up << none << strings({"4"}) << 0;
+    QTest::newRow("download read") << down << "read" << up << none << strings({"4"}) << 0;
+    QTest::newRow("idle write") << idle << "write" << down << none << frames << 0;
+    QTest::newRow("idle write, encoding fails")
+        << idle << "write, encoding fails" << idle << none << none << 0;
+    QTest::newRow("upload write") << up << "write" << up << none << none << 0;
+    QTest::newRow("download write") << down << "write" << down << none << none << 0;
+    QTest::newRow("idle change") << idle << "change" << idle << done << strings({"8"}) << 0;
+    QTest::newRow("upload change") << up << "change" << up << done << strings({"8"}) << 0;
+    QTest::newRow("download change") << down << "change" << down << done << strings({"8"}) << 0;
+    QTest::newRow("upload reply") << up << "reply" << idle << strings({"UPLOAD COMPLETED"}) << none
+                                  << 0;
+    QTest::newRow("download ack") << down << "ack" << idle << done << none << 0;
+    QTest::newRow("download 2 ticks") << down << "2 ticks" << down << none << none << 2;
+    QTest::newRow("download 3 ticks")
+        << down << "3 ticks" << idle << strings({"DOWNLOAD FAIL."}) << none << 0;
+    QTest::newRow("upload 3 ticks") << up << "3 ticks" << up << none << none << 3;
+    QTest::newRow("upload 4 ticks")
+        << up << "4 ticks" << idle << strings({"UPLOAD FAIL."}) << none << 0;
+    QTest::newRow("idle tick") << idle << "1 ticks" << idle << none << none << 0;
+    QTest::newRow("idle reply") << idle << "reply" << idle << none << none << 0;
+    QTest::newRow("idle ack") << idle << "ack" << idle << none << none << 0;
+    QTest::newRow("upload ack") << up << "ack" << up << none << none << 0;
+    QTest::newRow("download reply") << down << "reply" << down << none << none << 0;
+    QTest::newRow("upload other notification")
+        << up << "other notification" << up << none << none << 0;
+}
+
+void TestLinkController::stateTable() {
+    QFETCH(LinkState, start);
+    QFETCH(QString, event);
+    QFETCH(LinkState, next);
+    Rig rig;
+    rig.enter(start);
+
+    if (event == QLatin1String("read")) {
+        rig.link.readCommand();
+    } else if (event.startsWith(QLatin1String("write"))) {
+        rig.host.encodeFails = event.contains(QLatin1String("fails"));
+        rig.link.writeCommand();
+    } else if (event == QLatin1String("change")) {
+        rig.link.changeAddressCommand();
+    } else if (event == QLatin1String("reply")) {
+        rig.arrive(readReply());
+    } else if (event == QLatin1String("ack")) {
+        rig.arrive(ack());
+    } else if (event.endsWith(QLatin1String("ticks"))) {
+        rig.ticks(event.section(QLatin1Char(' '), 0, 0).toInt());
+    } else if (event == QLatin1String("other notification")) {
+        rig.port.waiting = readReply(); // waiting, but this kind of notification reads nothing
+        rig.link.onPortNotification(false);
+        QVERIFY(!rig.log.contains(QStringLiteral("readAll")));
+    } else {
+        QFAIL("unknown event");
+    }
+
+    QCOMPARE(rig.link.state(), next);
+    QTEST(rig.host.texts(), "messages");
+    QTEST(rig.sentSizes(), "sent");
+    QTEST(rig.link.counter(), "counter");
+}
+
+void TestLinkController::readSendsRequestThenSupervises() {
+    Rig rig;
+    rig.link.readCommand();
+    QCOMPARE(rig.log, (strings({"open 1", "send 4", "timer on"})));
+    QCOMPARE(hex(rig.port.sent.at(0)), QStringLiteral("aa 20 7e c8"));
+    QCOMPARE(rig.link.state(), LinkState::Upload);
+
+    // A read already under way starts again from a zero count.
+    rig.ticks(3);
+    rig.link.readCommand();
+    QCOMPARE(rig.link.counter(), 0);
+    rig.ticks(3);
+    QVERIFY(rig.host.shown.empty());
+    rig.ticks(1);
+    QCOMPARE(rig.host.texts(), strings({"UPLOAD FAIL."}));
+}
+
+void TestLinkController::writeSendsThreeFramesWithPauses() {
+    Rig rig;
+    rig.host.now = "7";
+    rig.link.writeCommand();
+    QCOMPARE(rig.log, (strings({"encode", "open 1", "send 51", "sleep 250", "send 35", "sleep 250",
+                                "send 42", "timer on"})));
+    const ConfigImage& img = rig.host.image;
+    const auto expected =
+        BuildWriteFrames(7, writePayload1(img), writePayload2(img), writePayload3(img));
+    QCOMPARE(rig.port.sent.size(), std::size_t(3));
+    for (std::size_t i = 0; i < 3; ++i)
+        QCOMPARE(hex(rig.port.sent[i]), hex(expected[i]));
+    QCOMPARE(rig.link.state(), LinkState::Download);
+}
+
+void TestLinkController::portOpensOnceWithStoredNumber() {
+    Rig rig;
+    rig.host.commPort = "12";
+    rig.link.readCommand();
+    rig.host.commPort = "3"; // chosen while open: used only once the port is reopened
+    rig.link.readCommand();
+    rig.link.changeAddressCommand();
+    QCOMPARE(rig.log.filter(QStringLiteral("open")), strings({"open 12"}));
+}
+
+void TestLinkController::changeSendsFrameThenCopiesAddress() {
+    Rig rig;
+    rig.host.now = "3";
+    rig.host.next = "009";
+    rig.link.changeAddressCommand();
+    QCOMPARE(rig.log, (strings({"open 1", "send 8", "address 009", "notify DOWNLOAD COMPLETED"})));
+    QCOMPARE(hex(slice(rig.port.sent.at(0), 0, 6)), QStringLiteral("03 05 00 64 00 09"));
+    QCOMPARE(rig.host.now, std::string("009")); // copied unchanged
+}
+
+void TestLinkController::replyIsReadAfterPauseAndDecoded() {
+    Rig rig;
+    rig.enter(LinkState::Upload);
+    const Bytes reply = readReply(42);
+    rig.arrive(reply);
+    QCOMPARE(rig.log, (strings({"sleep 500", "readAll", "decode 42", "timer off",
+                                "notify UPLOAD COMPLETED"})));
+    QCOMPARE(rig.host.decoded.size(), std::size_t(1));
+    const auto& img = rig.host.decoded[0];
+    QCOMPARE(hex(Bytes(img.begin(), img.end())), hex(slice(reply, 3, 117)));
+    QCOMPARE(rig.host.now, std::string("42"));
+    // Shown once everything is reset, so a nested event loop finds the transfer over.
+    QCOMPARE(rig.host.shown[0].stateWhenShown, LinkState::Idle);
+    QVERIFY(!rig.host.shown[0].timerWhenShown);
+}
+
+void TestLinkController::writeAck_data() {
+    QTest::addColumn<QString>("addressText"); // TextAddrNow when the ack arrives
+    QTest::addColumn<Bytes>("reply");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("ack") << "7" << ack(7) << true;
+    QTest::newRow("leading zero in the box") << "07" << ack(7) << true;
+    QTest::newRow("other address") << "7" << ack(8) << false;
+    QTest::newRow("fraction in the box") << "7.4" << ack(7) << false;
+    QTest::newRow("function 0x23") << "7" << ack(7, 0x23) << false;
+    QTest::newRow("three bytes") << "7" << Bytes{7, 0x21, 0} << false;
+    QTest::newRow("five bytes") << "7" << Bytes{7, 0x21, 0, 0, 0} << false;
+}
+
+void TestLinkController::writeAck() {
+    QFETCH(QString, addressText);
+    QFETCH(Bytes, reply);
+    QFETCH(bool, accepted);
+    Rig rig;
+    rig.host.now = "7";
+    rig.enter(LinkState::Download);
+    rig.host.now = addressText.toStdString();
+    rig.arrive(reply);
+    QCOMPARE(rig.host.texts(), accepted ? strings({"DOWNLOAD COMPLETED"}) : strings({}));
+    QCOMPARE(rig.link.state(), accepted ? LinkState::Idle : LinkState::Download);
+    QCOMPARE(rig.host.timer, true); // a confirmed write leaves the timer running
+}
+
+void TestLinkController::replyChunks_data() {
+    QTest::addColumn<QList<int>>("chunks");
+    QTest::addColumn<bool>("completed");
+    QTest::newRow("118 at once") << QList<int>{118} << true;
+    QTest::newRow("60 then 58") << QList<int>{60, 58} << false;
+    QTest::newRow("117") << QList<int>{117} << false;
+    QTest::newRow("119") << QList<int>{119} << false;
+    QTest::newRow("stray byte, then 118") << QList<int>{1, 118} << true;
+}
+
+void TestLinkController::replyChunks() {
+    QFETCH(QList<int>, chunks);
+    QFETCH(bool, completed);
+    Rig rig;
+    rig.enter(LinkState::Upload);
+    for (int n : chunks)
+        rig.arrive(readReply(9, std::size_t(n)));
+    rig.ticks(4);
+    QCOMPARE(rig.host.texts(),
+             completed ? strings({"UPLOAD COMPLETED"}) : strings({"UPLOAD FAIL."}));
+    QCOMPARE(rig.host.decoded.size(), std::size_t(completed ? 1 : 0));
+}
+
+// The panel answers each write frame; while the write is sending, nothing is read, so all
+// three answers wait together. Rows with `notifyDuringSend` deliver the notification inside
+// the send, as a port whose wait emits it synchronously does.
+void TestLinkController::ackAfterEveryFrameIsNotConfirmation_data() {
+    QTest::addColumn<bool>("notifyDuringSend");
+    QTest::newRow("notified after the write") << false;
+    QTest::newRow("notified inside each send") << true;
+}
+
+void TestLinkController::ackAfterEveryFrameIsNotConfirmation() {
+    QFETCH(bool, notifyDuringSend);
+    Rig rig;
+    rig.port.onSend = [&](const Bytes&) {
+        const Bytes a = ack();
+        rig.port.waiting.insert(rig.port.waiting.end(), a.begin(), a.end());
+        if (notifyDuringSend)
+            rig.link.onPortNotification(true);
+    };
+    rig.link.writeCommand();
+    rig.port.onSend = nullptr;
+    if (!notifyDuringSend)
+        rig.link.onPortNotification(true);
+    QCOMPARE(rig.log.count(QStringLiteral("readAll")), 1);
+    QVERIFY(rig.port.waiting.empty()); // all 12 bytes were read and discarded
+    QCOMPARE(rig.link.state(), LinkState::Download);
+    rig.ticks(3);
+    QCOMPARE(rig.host.texts(), strings({"DOWNLOAD FAIL."}));
+}
+
+void TestLinkController::ackDeliveredDuringLastSendIsKept() {
+    Rig rig;
+    rig.port.onSend = [&](const Bytes& f) {
+        if (f.size() == frame::kWrite3Size)
+            rig.arrive(ack());
+    };
+    rig.link.writeCommand();
+    // Handled only once the write has finished, as if the port had held it meanwhile.
+    QCOMPARE(
+        rig.log.mid(rig.log.indexOf(QStringLiteral("send 42"))),
+        (strings({"send 42", "timer on", "sleep 500", "readAll", "notify DOWNLOAD COMPLETED"})));
+    QCOMPARE(rig.link.state(), LinkState::Idle);
+}
+
+void TestLinkController::readDuringWriteAbandonsIt() {
+    Rig rig;
+    rig.enter(LinkState::Download);
+    rig.ticks(2);
+    rig.link.readCommand();
+    rig.arrive(ack()); // the write's answer, too late
+    rig.ticks(3);
+    QVERIFY(rig.host.shown.empty());
+    rig.ticks(1);
+    QCOMPARE(rig.host.texts(), strings({"UPLOAD FAIL."}));
+}
+
+// A message box runs a nested event loop: whatever arrives while it is open must not report
+// the same transfer a second time.
+void TestLinkController::oneOutcomePerTransfer_data() {
+    QTest::addColumn<LinkState>("start");
+    QTest::addColumn<QString>("ending");    // what ends the transfer
+    QTest::addColumn<QString>("duringBox"); // what arrives while its box is open
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("late ack during DOWNLOAD FAIL.") << LinkState::Download << "ticks"
+                                                    << "ack"
+                                                    << "DOWNLOAD FAIL.";
+    QTest::newRow("late reply during UPLOAD FAIL.") << LinkState::Upload << "ticks"
+                                                    << "reply"
+                                                    << "UPLOAD FAIL.";
+    QTest::newRow("repeated ack during DOWNLOAD COMPLETED") << LinkState::Download << "ack"
+                                                            << "ack"
+                                                            << "DOWNLOAD COMPLETED";
+    QTest::newRow("ticks during DOWNLOAD COMPLETED") << LinkState::Download << "ack"
+                                                     << "ticks"
+                                                     << "DOWNLOAD COMPLETED";
+    QTest::newRow("ticks during UPLOAD COMPLETED") << LinkState::Upload << "reply"
+                                                   << "ticks"
+                                                   << "UPLOAD COMPLETED";
+    QTest::newRow("reply during UPLOAD COMPLETED") << LinkState::Upload << "reply"
+                                                   << "reply"
+                                                   << "UPLOAD COMPLETED";
+}
+
+void TestLinkController::oneOutcomePerTransfer() {
+    QFETCH(LinkState, start);
+    QFETCH(QString, ending);
+    QFETCH(QString, duringBox);
+    QFETCH(QString, outcome);
+    Rig rig;
+    rig.enter(start);
+    auto deliver = [&](const QString& what) {
+        if (what == QLatin1String("ack"))
+            rig.arrive(ack());
+        else if (what == QLatin1String("reply"))
+            rig.arrive(readReply());
+        else
+            rig.ticks(5);
+    };
+    bool delivered = false;
+    rig.host.onNotify = [&](LinkMessage) {
+        if (!std::exchange(delivered, true))
+            deliver(duringBox);
+    };
+    deliver(ending);
+    QVERIFY(delivered);
+    QCOMPARE(rig.host.texts(), QStringList{outcome});
+    QCOMPARE(rig.host.shown[0].stateWhenShown, LinkState::Idle);
+    QCOMPARE(rig.link.state(), LinkState::Idle);
+    QCOMPARE(rig.link.counter(), 0);
+    QVERIFY(rig.host.decoded.size() <= 1);
+}
+
+// Polling the port for waiting bytes may itself emit the port's notification for them.
+void TestLinkController::notificationInsideReadAllIsNotDoubled() {
+    Rig rig;
+    rig.enter(LinkState::Upload);
+    rig.port.onReadAll = [&] {
+        if (!rig.port.waiting.empty())
+            rig.link.onPortNotification(true);
+    };
+    rig.arrive(readReply());
+    QCOMPARE(rig.host.texts(), strings({"UPLOAD COMPLETED"}));
+    QCOMPARE(rig.host.decoded.size(), std::size_t(1));
+    QCOMPARE(rig.link.state(), LinkState::Idle);
+}
+
+// Ticks that reach the link while it is still taking a reply apart count only afterwards, so
+// a timeout due then cannot report the read a second time.
+void TestLinkController::tickWhileDecodingWaitsForTheReply() {
+    Rig rig;
+    rig.enter(LinkState::Upload);
+    rig.ticks(3);
+    rig.host.onDecode = [&] { rig.ticks(1); };
+    rig.arrive(readReply());
+    QCOMPARE(rig.host.texts(), strings({"UPLOAD COMPLETED"}));
+    QCOMPARE(rig.link.state(), LinkState::Idle);
+    QCOMPARE(rig.link.counter(), 0);
+}
+
+void TestLinkController::commandFailures_data() {
+    QTest::addColumn<LinkState>("start");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("commPort");
+    QTest::addColumn<QString>("addressNow");
+    QTest::addColumn<bool>("openFails");
+    QTest::addColumn<int>("failSend");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("detail"); // a part of it
+    QTest::addColumn<QStringList>("sent");
+
+    const QString invalidPort = QStringLiteral("Invalid Port Number.");
+    const QString denied = QStringLiteral("/dev/ttyUSB0: Permission denied");
+    const QString notSent = QStringLiteral("/dev/ttyUSB0: the frame was not sent");
+    const auto idle = LinkState::Idle;
+    const auto down = LinkState::Download;
+    const QStringList none;
+
+    QTest::newRow("read, busy port") << idle << "read"
+                                     << "1"
+                                     << "1" << true << 0 << invalidPort << denied << none;
+    QTest::newRow("write, busy port") << idle << "write"
+                                      << "1"
+                                      << "1" << true << 0 << invalidPort << denied << none;
+    QTest::newRow("change, busy port") << idle << "change"
+                                       << "1"
+                                       << "1" << true << 0 << invalidPort << denied << none;
+    QTest::newRow("read during a write, port lost")
+        << down << "read"
+        << "1"
+        << "1" << true << 0 << invalidPort << denied << none;
+    QTest::newRow("stored port not a number")
+        << idle << "read"
+        << "abc"
+        << "1" << false << 0 << invalidPort << "\"abc\"" << none;
+    QTest::newRow("stored port 0") << idle << "write"
+                                   << "0"
+                                   << "1" << false << 0 << invalidPort << "\"0\"" << none;
+    QTest::newRow("stored port 256") << idle << "read"
+                                     << "256"
+                                     << "1" << false << 0 << invalidPort << "\"256\"" << none;
+    QTest::newRow("read request not sent")
+        << idle << "read"
+        << "1"
+        << "1" << false << 1 << invalidPort << notSent << strings({"4"});
+    QTest::newRow("write frame 2 not sent")
+        << idle << "write"
+        << "1"
+        << "1" << false << 2 << invalidPort << notSent << strings({"51", "35"});
+    QTest::newRow("change frame not sent")
+        << idle << "change"
+        << "1"
+        << "1" << false << 1 << invalidPort << notSent << strings({"8"});
+    QTest::newRow("write, address beyond a byte") << idle << "write"
+                                                  << "1"
+                                                  << "256" << false << 0 << "Invalid Address."
+                                                  << "\"256\"" << none;
+}
+
+void TestLinkController::commandFailures() {
+    QFETCH(LinkState, start);
+    QFETCH(QString, command);
+    QFETCH(QString, commPort);
+    QFETCH(QString, addressNow);
+    QFETCH(bool, openFails);
+    QFETCH(int, failSend);
+    QFETCH(QString, message);
+    QFETCH(QString, detail);
+    Rig rig;
+    rig.enter(start);
+    if (start != LinkState::Idle) {
+        rig.link.onPortFailed();
+        rig.forget();
+    }
+    rig.host.commPort = commPort.toStdString();
+    rig.host.now = addressNow.toStdString();
+    rig.host.next = "5";
+    if (openFails)
+        rig.port.openError = detail.toStdString();
+    rig.port.failSend = failSend;
+    const bool timerBefore = rig.host.timer;
+
+    if (command == QLatin1String("read"))
+        rig.link.readCommand();
+    else if (command == QLatin1String("write"))
+        rig.link.writeCommand();
+    else
+        rig.link.changeAddressCommand();
+
+    QCOMPARE(rig.host.texts(), QStringList{message});
+    QVERIFY2(rig.host.shown[0].detail.contains(detail), qPrintable(rig.host.shown[0].detail));
+    const bool setup = message == QLatin1String("Invalid Port Number.");
+    QCOMPARE(rig.log.last(), setup ? QStringLiteral("setup") : QStringLiteral("notify ") + message);
+    QTEST(rig.sentSizes(), "sent");
+    QCOMPARE(rig.log.count(QStringLiteral("sleep 250")), failSend == 2 ? 1 : 0);
+    QCOMPARE(rig.link.state(), start);
+    QCOMPARE(rig.host.timer, timerBefore);
+    QCOMPARE(rig.host.now, addressNow.toStdString()); // a failed change copies nothing
+}
+
+void TestLinkController::portFailureClosesAndNextCommandReopens() {
+    Rig rig;
+    rig.enter(LinkState::Upload);
+    rig.link.onPortFailed();
+    QVERIFY(!rig.port.isOpen());
+
+    // Until the device is back, commands fail by the usual path...
+    rig.port.openError = "/dev/ttyUSB0: No such file or directory";
+    rig.link.readCommand();
+    QCOMPARE(rig.host.texts(), strings({"Invalid Port Number."}));
+    // ...and the read under way still ends by its own timeout.
+    rig.ticks(4);
+    QCOMPARE(rig.host.texts(), (strings({"Invalid Port Number.", "UPLOAD FAIL."})));
+
+    rig.port.openError.reset();
+    rig.forget();
+    rig.link.readCommand();
+    QCOMPARE(rig.log, (strings({"open 1", "send 4", "timer on"})));
+}
+
+// A port reports its failure from inside its own calls; it is closed once that call is over.
+void TestLinkController::portFailureDuringSendClosesBeforeTheMessage() {
+    Rig rig;
+    rig.port.failSend = 1;
+    rig.port.onSend = [&](const Bytes&) { rig.link.onPortFailed(); };
+    rig.link.readCommand();
+    QCOMPARE(rig.log,
+             (strings({"open 1", "send 4", "close", "notify Invalid Port Number.", "setup"})));
+}
+
+void TestLinkController::changeAddressChecks_data() {
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("frameStart"); // empty when nothing may be sent
+    QTest::newRow("lowest") << "1"
+                            << "1"
+                            << "01 05 00 64 00 01";
+    QTest::newRow("highest") << "2"
+                             << "247"
+                             << "02 05 00 64 00 f7";
+    QTest::newRow("from broadcast") << "0"
+                                    << "5"
+                                    << "00 05 00 64 00 05";
+    QTest::newRow("broadcast") << "1"
+                               << "0"
+                               << "";
+    QTest::newRow("248") << "1"
+                         << "248"
+                         << "";
+    QTest::newRow("letters") << "1"
+                             << "abc"
+                             << "";
+    QTest::newRow("empty") << "1"
+                           << ""
+                           << "";
+    QTest::newRow("fraction") << "1"
+                              << "2.5"
+                              << "";
+    QTest::newRow("negative") << "1"
+                              << "-3"
+                              << "";
+    QTest::newRow("current beyond a byte") << "300"
+                                           << "5"
+                                           << "";
+}
+
+void TestLinkController::changeAddressChecks() {
+    QFETCH(QString, now);
+    QFETCH(QString, next);
+    QFETCH(QString, frameStart);
+    Rig rig;
+    rig.host.now = now.toStdString();
+    rig.host.next = next.toStdString();
+    rig.link.changeAddressCommand();
+    if (frameStart.isEmpty()) {
+        QCOMPARE(rig.host.texts(), strings({"Invalid Address."}));
+        QCOMPARE(rig.log, strings({"notify Invalid Address."})); // the port is not even opened
+        QCOMPARE(rig.host.now, now.toStdString());
+    } else {
+        QCOMPARE(rig.host.texts(), strings({"DOWNLOAD COMPLETED"}));
+        QCOMPARE(hex(slice(rig.port.sent.at(0), 0, 6)), frameStart);
+        QCOMPARE(rig.host.now, next.toStdString());
+    }
+}
+
+QTEST_APPLESS_MAIN(TestLinkController)
+#include "tst_linkcontroller.moc"

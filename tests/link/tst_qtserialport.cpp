@@ -1,0 +1,240 @@
+#include "QtSerialPort.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace orvex;
+
+namespace {
+
+// The far end of a pseudo-terminal stands in for the panel.
+class Pty {
+  public:
+    Pty() {
+        int slave = -1;
+        char name[128] = {};
+        if (::openpty(&master_, &slave, name, nullptr, nullptr) != 0)
+            return;
+        ::close(slave);
+        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+        path_ = QString::fromLocal8Bit(name);
+    }
+    ~Pty() { hangUp(); }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    bool isValid() const { return master_ >= 0; }
+    QString path() const { return path_; }
+    int master() const { return master_; }
+    void write(const Bytes& b) {
+        QCOMPARE(::write(master_, b.data(), b.size()), ssize_t(b.size()));
+    }
+    Bytes readAvailable() {
+        Bytes out;
+        std::uint8_t buf[4096];
+        for (ssize_t n; (n = ::read(master_, buf, sizeof buf)) > 0;)
+            out.insert(out.end(), buf, buf + n);
+        return out;
+    }
+    void hangUp() {
+        if (master_ >= 0)
+            ::close(master_);
+        master_ = -1;
+    }
+
+  private:
+    int master_ = -1;
+    QString path_;
+};
+
+Bytes everyByteValue() {
+    Bytes b(256);
+    for (int i = 0; i < 256; ++i)
+        b[std::size_t(i)] = std::uint8_t(i);
+    return b;
+}
+
+long cpuMs() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+}
+
+constexpr int kPort = 7;
+
+// "opened" / "sent", or the failure's detail, so a failing check shows why.
+QString opened(QtSerialPort& port) {
+    return QString::fromStdString(port.open(kPort).value_or("opened"));
+}
+QString sent(QtSerialPort& port, const Bytes& frame) {
+    return QString::fromStdString(port.send(frame).value_or("sent"));
+}
+const QString kOpened = QStringLiteral("opened");
+const QString kSent = QStringLiteral("sent");
+
+} // namespace
+
+// Checks the adapter against a real pseudo-terminal, in a settings store of its own that maps
+// port 7 to the terminal.
+class TestQtSerialPort : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init();
+
+    void openFailures();
+    void lineSettings();
+    void bytesPassUnchangedBothWays();
+    void readAllFetchesWhatTheDriverHolds();
+    void notifiesArrivalFromTheEventLoop();
+    void sendIsBoundedWhenTheLineDoesNotTakeIt();
+    void hangUpIsReportedOnceAndClosingStopsIt();
+
+  private:
+    void mapPort(const QString& device) {
+        QSettings(QStringLiteral("ORVEX-01"), QStringLiteral("ORVEX-01"))
+            .setValue(QStringLiteral("Ports/Com%1").arg(kPort), device);
+    }
+    QTemporaryDir dir_;
+    std::unique_ptr<Pty> pty_;
+};
+
+void TestQtSerialPort::initTestCase() {
+    QVERIFY(dir_.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
+    QVERIFY(QSettings(QStringLiteral("ORVEX-01"), QStringLiteral("ORVEX-01"))
+                .fileName()
+                .startsWith(dir_.path()));
+}
+
+void TestQtSerialPort::init() {
+    pty_ = std::make_unique<Pty>();
+    QVERIFY(pty_->isValid());
+    mapPort(pty_->path());
+}
+
+void TestQtSerialPort::openFailures() {
+    const QString missing = dir_.path() + QStringLiteral("/no-such-device");
+    mapPort(missing);
+    QtSerialPort port;
+    QCOMPARE(opened(port), missing + QStringLiteral(": No such file or directory"));
+    QVERIFY(!port.isOpen());
+
+    mapPort(pty_->path());
+    QtSerialPort first;
+    QCOMPARE(opened(first), kOpened);
+    QtSerialPort second; // the port is busy
+    const QString busy = opened(second);
+    QVERIFY2(busy.startsWith(pty_->path() + QStringLiteral(": ")), qPrintable(busy));
+    QVERIFY(busy.size() > pty_->path().size() + 2);
+    QVERIFY(!second.isOpen());
+}
+
+// A pseudo-terminal keeps no parity or data-bit setting; speed, stop bits and flow control
+// show through on its far end.
+void TestQtSerialPort::lineSettings() {
+    QtSerialPort port;
+    QCOMPARE(opened(port), kOpened);
+    termios t{};
+    QCOMPARE(::tcgetattr(pty_->master(), &t), 0);
+    QCOMPARE(cfgetospeed(&t), speed_t(B9600));
+    QCOMPARE(cfgetispeed(&t), speed_t(B9600));
+    QVERIFY(!(t.c_cflag & CSTOPB));
+    QVERIFY(!(t.c_cflag & CRTSCTS));
+    QVERIFY(!(t.c_iflag & (IXON | IXOFF)));
+}
+
+void TestQtSerialPort::bytesPassUnchangedBothWays() {
+    QtSerialPort port;
+    QCOMPARE(opened(port), kOpened);
+    const Bytes all = everyByteValue();
+    QCOMPARE(sent(port, all), kSent);
+    QCOMPARE(pty_->readAvailable(), all);
+
+    pty_->write(all);
+    QThread::msleep(50);
+    QCOMPARE(port.readAll(), all);
+}
+
+// After a blocking pause most of a reply is still in the driver, not in QSerialPort.
+void TestQtSerialPort::readAllFetchesWhatTheDriverHolds() {
+    QtSerialPort port;
+    QCOMPARE(opened(port), kOpened);
+    QSignalSpy arrivals(&port, &QtSerialPort::dataReceived);
+    QSignalSpy failures(&port, &QtSerialPort::failed);
+    Bytes reply(118);
+    for (std::size_t i = 0; i < reply.size(); ++i)
+        reply[i] = std::uint8_t(i * 3);
+    pty_->write(reply);
+    QThread::msleep(500);
+    QCOMPARE(port.readAll().size(), reply.size());
+    QCoreApplication::processEvents();
+    QCOMPARE(arrivals.count(), 0); // the bytes it fetched itself are not announced again
+    QCOMPARE(failures.count(), 0); // the last, empty poll times out: not a fault
+    QCOMPARE(port.readAll(), Bytes{});
+}
+
+void TestQtSerialPort::notifiesArrivalFromTheEventLoop() {
+    QtSerialPort port;
+    QCOMPARE(opened(port), kOpened);
+    QSignalSpy arrivals(&port, &QtSerialPort::dataReceived);
+    pty_->write({1, 0x21, 0, 0});
+    QVERIFY(arrivals.wait(2000));
+    QCOMPARE(port.readAll(), (Bytes{1, 0x21, 0, 0}));
+}
+
+// Nobody reads the far end, so the terminal's buffer fills and the frame cannot leave.
+void TestQtSerialPort::sendIsBoundedWhenTheLineDoesNotTakeIt() {
+    QtSerialPort port;
+    port.setSendBoundMs(300);
+    QCOMPARE(opened(port), kOpened);
+    const Bytes huge(1 << 20, 0x55);
+    QElapsedTimer wall;
+    wall.start();
+    const long cpuBefore = cpuMs();
+    const QString failure = sent(port, huge);
+    const qint64 elapsed = wall.elapsed();
+    const long cpu = cpuMs() - cpuBefore;
+    QCOMPARE(failure, pty_->path() + QStringLiteral(": the frame was not sent within 300 ms"));
+    QVERIFY2(elapsed >= 290 && elapsed < 1500, qPrintable(QString::number(elapsed)));
+    QVERIFY2(cpu < elapsed / 2, qPrintable(QStringLiteral("cpu %1 ms").arg(cpu)));
+
+    // What was left queued is dropped, so the next frame goes out alone.
+    pty_->readAvailable();
+    QCOMPARE(sent(port, {0xAA, 0x20, 0x7E, 0xC8}), kSent);
+    QCOMPARE(pty_->readAvailable(), (Bytes{0xAA, 0x20, 0x7E, 0xC8}));
+}
+
+// The link closes the port from inside the failure signal, as the program wires it.
+void TestQtSerialPort::hangUpIsReportedOnceAndClosingStopsIt() {
+    QtSerialPort port;
+    QCOMPARE(opened(port), kOpened);
+    QSignalSpy failures(&port, &QtSerialPort::failed);
+    connect(&port, &QtSerialPort::failed, &port, [&port] { port.close(); });
+    const QString path = pty_->path();
+    pty_->hangUp();
+    QTRY_COMPARE_WITH_TIMEOUT(failures.count(), 1, 2000);
+    QVERIFY(failures.at(0).at(0).toString().startsWith(path + QStringLiteral(": ")));
+    QVERIFY(!port.isOpen());
+
+    const long cpuBefore = cpuMs();
+    QTest::qWait(300);
+    QVERIFY2(cpuMs() - cpuBefore < 100, "the event loop keeps spinning on the dead port");
+    QCOMPARE(failures.count(), 1);
+    QCOMPARE(port.readAll(), Bytes{});
+}
+
+QTEST_GUILESS_MAIN(TestQtSerialPort)
+#include "tst_qtserialport.moc"
