@@ -83,6 +83,7 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(1000);
+    timer1_->setTimerType(Qt::PreciseTimer); // a coarse timer may tick up to 5 % early
     runStartup();
     timer1_->start();
 }

@@ -15,15 +15,17 @@ namespace orvex {
 namespace {
 
 constexpr int kLabelLeft = 120;
-constexpr int kLabelWidth = 1095;
+constexpr int kLabelWidth = 1155; // up to the fields, less a small gap
 constexpr int kFieldLeft = 1320;
 constexpr int kFieldWidth = 1335;
 constexpr int kRowHeight = 315;
 constexpr int kPortEntries = 20;
 
+// Where this face is missing the fallback is wider; a narrower stretch keeps the captions whole.
 QFont labelFont() {
     QFont f(QStringLiteral("DokChampa"));
     f.setPointSizeF(9.75);
+    f.setStretch(QFont::SemiCondensed);
     return f;
 }
 

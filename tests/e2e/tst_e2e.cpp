@@ -163,7 +163,8 @@ void TestEndToEnd::noAnswer() {
     t.start();
     p.window.readAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("UPLOAD FAIL.")}, 6000);
-    QVERIFY2(t.elapsed() >= 3900, qPrintable(QString::number(t.elapsed())));
+    // The fourth tick, 1000 ms apart.
+    QVERIFY2(t.elapsed() >= 3950, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(p.messages.messages[0].icon, MessageSink::Icon::Error);
     QCOMPARE(p.link.controller().state(), LinkState::Idle);
 }

@@ -140,6 +140,7 @@ void TestMainWindow::startupState() {
     QVERIFY(t.w.currentAddressBox()->isReadOnly());
     QVERIFY(t.w.timer()->isActive());
     QCOMPARE(t.w.timer()->interval(), 1000);
+    QCOMPARE(t.w.timer()->timerType(), Qt::PreciseTimer);
 }
 
 void TestMainWindow::autoAckAndReAlarmRules() {
