@@ -2,8 +2,8 @@
 
 #include <QCompleter>
 #include <QCoreApplication>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace orvex {
 namespace {

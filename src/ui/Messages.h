@@ -10,7 +10,7 @@ namespace orvex {
 // Every message the user is told goes through this, so tests can record instead of showing a
 // modal box.
 class MessageSink {
-public:
+  public:
     enum class Icon { None, Information, Error };
     virtual ~MessageSink() = default;
     // Returns when the user has acknowledged the message (a modal box runs a nested event
@@ -20,18 +20,18 @@ public:
 
 // The program's sink: a modal QMessageBox captioned "ORVEX-01" with an OK button.
 class MessageBoxSink : public MessageSink {
-public:
+  public:
     explicit MessageBoxSink(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
     void show(Icon icon, const QString& text, const QString& detail = QString()) override;
 
-private:
+  private:
     QWidget* parent_;
 };
 
 // The tests' sink: remembers every message in order.
 class RecordingSink : public MessageSink {
-public:
+  public:
     struct Message {
         Icon icon;
         QString text;

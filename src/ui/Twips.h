@@ -7,8 +7,12 @@ namespace orvex {
 // Layout figures are kept in twips, as the panel's documentation gives them; 15 twips are one
 // pixel at 96 DPI.
 constexpr int kTwipsPerPixel = 15;
-constexpr int tw(int twips) { return twips / kTwipsPerPixel; }
-constexpr int toTwips(int pixels) { return pixels * kTwipsPerPixel; }
+constexpr int tw(int twips) {
+    return twips / kTwipsPerPixel;
+}
+constexpr int toTwips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
 inline QRect twRect(int left, int top, int width, int height) {
     return QRect(tw(left), tw(top), tw(width), tw(height));
 }
