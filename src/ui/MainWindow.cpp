@@ -56,9 +56,10 @@ QStringList timeListTexts() {
 MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     : QMainWindow(parent), messages_(messages) {
     setObjectName(QStringLiteral("frmMainConfig"));
-    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint |
-                    Qt::WindowCloseButtonHint) &
-                   ~Qt::WindowMaximizeButtonHint);
+    // Sizable, with minimize and close buttons but no maximize button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     // The layout figures assume a small dialog font; the desktop default would clip captions.
     QFont small = font();
     small.setPointSizeF(8);

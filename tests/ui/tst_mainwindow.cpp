@@ -111,6 +111,8 @@ void TestMainWindow::startupState() {
     Window t;
     QCOMPARE(t.w.objectName(), QStringLiteral("frmMainConfig"));
     QCOMPARE(t.w.windowTitle(), QStringLiteral("ORVEX-01 Configuration V 2.4"));
+    QVERIFY(t.w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(t.w.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(t.option(QStringLiteral("OptNoInput16"))->isChecked());
     QVERIFY(t.option(QStringLiteral("OptflashingRate250"))->isChecked());
     for (const char* c : {"chkAutoAck", "ChkRingback", "CheckRefault"})
