@@ -7,7 +7,11 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh clang-format
 
 echo "=== format ==="
-git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+if git rev-parse --git-dir >/dev/null 2>&1; then
+    git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+else
+    find src tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
+fi
 jobs=$(nproc)
 for preset in ci-release ci-asan; do
     echo "=== $preset ==="
