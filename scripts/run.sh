@@ -30,7 +30,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -s "$work/sim.out" ] || { echo "the panel simulator did not start:"; cat "$work/sim.log"; exit 1; }
-echo "Panel simulator on $(head -1 "$work/sim.out") (log: frames it received go to stderr)"
+echo "Panel simulator on $(head -1 "$work/sim.out"); the frames it receives are logged in $work/sim.log"
 
 mkdir -p "$work/config/ORVEX-01"
 cat >"$work/config/ORVEX-01/ORVEX-01.conf" <<CONF
