@@ -4,7 +4,6 @@
 #include "QtSerialPort.h"
 #include "SetupDialog.h"
 
-#include <QAction>
 #include <QApplication>
 
 int main(int argc, char** argv) {
@@ -17,8 +16,6 @@ int main(int argc, char** argv) {
     orvex::ThreadSleeper sleeper;
     orvex::AppLink link(window, port, sleeper,
                         [&] { orvex::SetupDialog::showOnce(messages, &window); });
-    QObject::connect(window.setupAction(), &QAction::triggered, &window,
-                     [&] { orvex::SetupDialog::showOnce(messages, &window); });
     QObject::connect(&port, &orvex::QtSerialPort::dataReceived, &link, &orvex::AppLink::onPortData);
     QObject::connect(&port, &orvex::QtSerialPort::failed, &link, &orvex::AppLink::onPortFailed);
 

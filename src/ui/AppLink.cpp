@@ -35,6 +35,7 @@ AppLink::AppLink(MainConfigWindow& window, SerialPort& port, Sleeper& sleeper, O
     connect(window.writeAction(), &QAction::triggered, this, [c] { c->writeCommand(); });
     connect(window.changeButton(), &QPushButton::clicked, this, [c] { c->changeAddressCommand(); });
     connect(window.timer(), &QTimer::timeout, this, [c] { c->onTimerTick(); });
+    connect(window.setupAction(), &QAction::triggered, this, &AppLink::openSetupDialog);
 }
 
 AppLink::~AppLink() = default;

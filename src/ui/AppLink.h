@@ -12,7 +12,8 @@ class MainConfigWindow;
 class MessageSink;
 
 // Connects the link to the main window: its menu entries, the Change button, the one-second
-// timer and the port's notifications reach the controller, and the controller reads and sets
+// timer and the port's notifications reach the controller, "Communication Setting" opens the
+// Setup dialog, and the controller reads and sets
 // the window through the host interface.
 class AppLink : public QObject, public LinkHost {
     Q_OBJECT

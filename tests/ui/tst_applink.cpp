@@ -174,6 +174,9 @@ void TestAppLink::portThatCannotOpen() {
     QCOMPARE(f.setupShown, 1);
     QCOMPARE(f.link.controller().state(), LinkState::Idle);
     QVERIFY(f.port.sent.empty());
+
+    f.window.setupAction()->trigger(); // "Communication Setting"
+    QCOMPARE(f.setupShown, 2);
 }
 
 QTEST_MAIN(TestAppLink)
