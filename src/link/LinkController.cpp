@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace orvex {
 
@@ -94,8 +95,13 @@ template <class Work> void LinkController::handle(Work work) {
         Busy busy(*this);
         outcome = work();
     }
-    replayDeferred();
+    // A failed port is closed before anything is told. Held-back notifications and ticks come
+    // after the outcome: "Change" reports as soon as its frame has left the port, and a reply
+    // held back meanwhile would otherwise delay that by its 500 ms pause.
+    if (std::exchange(deferredFailure_, false))
+        port_.close();
     report(outcome);
+    replayDeferred();
 }
 
 void LinkController::readCommand() {

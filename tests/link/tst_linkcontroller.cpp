@@ -223,6 +223,7 @@ class TestLinkController : public QObject {
     void writeSendsThreeFramesWithPauses();
     void portOpensOnceWithStoredNumber();
     void changeSendsFrameThenCopiesAddress();
+    void changeReportsBeforeBytesHeldBackDuringItsSend();
     void replyIsReadAfterPauseAndDecoded();
 
     void writeAck_data();
@@ -403,6 +404,15 @@ void TestLinkController::changeSendsFrameThenCopiesAddress() {
     QCOMPARE(rig.log, (strings({"open 1", "send 8", "address 009", "notify DOWNLOAD COMPLETED"})));
     QCOMPARE(hex(slice(rig.port.sent.at(0), 0, 6)), QStringLiteral("03 05 00 64 00 09"));
     QCOMPARE(rig.host.now, std::string("009")); // copied unchanged
+}
+
+void TestLinkController::changeReportsBeforeBytesHeldBackDuringItsSend() {
+    Rig rig;
+    rig.host.next = "2";
+    rig.port.onSend = [&](const Bytes&) { rig.arrive(ack()); };
+    rig.link.changeAddressCommand();
+    QCOMPARE(rig.log, (strings({"open 1", "send 8", "address 2", "notify DOWNLOAD COMPLETED",
+                                "sleep 500", "readAll"})));
 }
 
 void TestLinkController::replyIsReadAfterPauseAndDecoded() {
