@@ -92,20 +92,15 @@ int main(int argc, char** argv) {
     const bool allOk = texts.count(QStringLiteral("UPLOAD COMPLETED")) == runs &&
                        texts.count(QStringLiteral("DOWNLOAD COMPLETED")) == runs;
 
-    // Floors: the specified pauses plus line time. A reply is noticed at its first byte and
-    // read 500 ms later. On a pseudo-terminal the program's own frames leave at once, so the
-    // floor there has only the simulator's paced first reply byte besides the pauses.
-    const double readLine = 4 * kByteMs + kByteMs + 500;
-    const double writeLine = (51 + 35 + 42) * kByteMs + 250 + 250 + kByteMs + 500;
-    const double readPty = kByteMs + 500;
-    const double writePty = 250 + 250 + kByteMs + 500;
+    // Floors: the pauses plus line time. A reply is noticed at its first byte and read 500 ms
+    // later; the program's frames take their 9600-baud line time even on a pseudo-terminal.
+    const double readFloor = 4 * kByteMs + kByteMs + 500;
+    const double writeFloor = (51 + 35 + 42) * kByteMs + 250 + 250 + kByteMs + 500;
     std::printf("all transfers completed: %s\n", allOk ? "yes" : "NO");
-    std::printf("ReadConfig. -> UPLOAD COMPLETED:    %.1f ms (median of %d); floor %.1f ms at "
-                "9600 baud, %.1f ms on this pseudo-terminal\n",
-                median(reads), runs, readLine, readPty);
-    std::printf("WriteConfig. -> DOWNLOAD COMPLETED: %.1f ms (median of %d); floor %.1f ms at "
-                "9600 baud, %.1f ms on this pseudo-terminal\n",
-                median(writes), runs, writeLine, writePty);
+    std::printf("ReadConfig. -> UPLOAD COMPLETED:    %.1f ms (median of %d); floor %.1f ms\n",
+                median(reads), runs, readFloor);
+    std::printf("WriteConfig. -> DOWNLOAD COMPLETED: %.1f ms (median of %d); floor %.1f ms\n",
+                median(writes), runs, writeFloor);
 
     const double cpu0 = cpuMs();
     QEventLoop idle;

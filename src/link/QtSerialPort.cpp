@@ -2,6 +2,7 @@
 
 #include "PortSettings.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #ifdef Q_OS_UNIX
@@ -16,6 +17,13 @@ namespace {
 // Enough for any reply; a device that keeps talking cannot hold readAll() forever.
 constexpr int kMaxReadPolls = 1000;
 constexpr unsigned long kDrainPollMs = 1;
+constexpr qint64 kBaud = 9600;
+constexpr qint64 kBitsPerByte = 10; // start, 8 data, stop
+
+// How long the line needs to send `bytes`.
+qint64 lineTimeNs(std::size_t bytes) {
+    return qint64(bytes) * kBitsPerByte * 1'000'000'000 / kBaud;
+}
 
 bool isFault(QSerialPort::SerialPortError error) {
     // A hung-up device shows as a read error that repeats on every event-loop pass until
@@ -56,6 +64,8 @@ std::optional<std::string> QtSerialPort::send(const Bytes& frame) {
     if (!port_.isOpen())
         return failure(QStringLiteral("the port is not open"));
     const QDeadlineTimer deadline(sendBoundMs_);
+    QElapsedTimer sending;
+    sending.start();
     const auto size = static_cast<qint64>(frame.size());
     if (port_.write(reinterpret_cast<const char*>(frame.data()), size) != size)
         return failure(port_.errorString());
@@ -67,7 +77,16 @@ std::optional<std::string> QtSerialPort::send(const Bytes& frame) {
             return failure(port_.errorString());
         return failure(QStringLiteral("the frame was not sent within %1 ms").arg(sendBoundMs_));
     }
+    waitForLineTime(lineTimeNs(frame.size()) - sending.nsecsElapsed());
     return std::nullopt;
+}
+
+// A USB adapter may hold a whole frame in its own buffer once the driver's queue is empty,
+// and a pseudo-terminal takes it at once; neither has put it on a 9600-baud line yet. The
+// pauses between frames must start when the frame has left, so wait out its line time.
+void QtSerialPort::waitForLineTime(qint64 remainingNs) {
+    if (remainingNs > 0)
+        QThread::usleep(static_cast<unsigned long>((remainingNs + 999) / 1000));
 }
 
 // write() only queues; QSerialPort hands bytes to the driver inside waitForBytesWritten,

@@ -40,6 +40,7 @@ class QtSerialPort : public QObject, public SerialPort {
     std::string failure(const QString& reason) const;
     bool waitUntilWritten(const QDeadlineTimer& deadline);
     bool waitUntilLineDrained(const QDeadlineTimer& deadline);
+    static void waitForLineTime(qint64 remainingNs);
 
     QSerialPort port_;
     QString device_;

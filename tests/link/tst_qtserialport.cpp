@@ -97,6 +97,7 @@ class TestQtSerialPort : public QObject {
     void openFailures();
     void lineSettings();
     void bytesPassUnchangedBothWays();
+    void sendLastsTheLineTime();
     void readAllFetchesWhatTheDriverHolds();
     void notifiesArrivalFromTheEventLoop();
     void sendIsBoundedWhenTheLineDoesNotTakeIt();
@@ -166,6 +167,19 @@ void TestQtSerialPort::bytesPassUnchangedBothWays() {
     pty_->write(all);
     QThread::msleep(50);
     QCOMPARE(port.readAll(), all);
+}
+
+// The far end takes the frame at once, but the send lasts as long as a 9600-baud line needs.
+void TestQtSerialPort::sendLastsTheLineTime() {
+    QtSerialPort port;
+    QCOMPARE(opened(port), kOpened);
+    const Bytes frame(51, 0x21);
+    QElapsedTimer wall;
+    wall.start();
+    QCOMPARE(sent(port, frame), kSent);
+    const qint64 us = wall.nsecsElapsed() / 1000;
+    QVERIFY2(us >= 53125 && us < 150000, qPrintable(QString::number(us)));
+    QCOMPARE(pty_->readAvailable(), frame);
 }
 
 // After a blocking pause most of a reply is still in the driver, not in QSerialPort.
