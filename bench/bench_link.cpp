@@ -75,8 +75,7 @@ int main(int argc, char** argv) {
     orvex::QtSerialPort port;
     orvex::ThreadSleeper sleeper;
     orvex::AppLink appLink(window, port, sleeper, [] {});
-    QObject::connect(&port, &orvex::QtSerialPort::dataReceived, &appLink,
-                     &orvex::AppLink::onPortData);
+    appLink.listenTo(port);
 
     std::vector<double> reads, writes;
     for (int i = 0; i < runs; ++i) {

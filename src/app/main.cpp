@@ -16,8 +16,7 @@ int main(int argc, char** argv) {
     orvex::ThreadSleeper sleeper;
     orvex::AppLink link(window, port, sleeper,
                         [&] { orvex::SetupDialog::showOnce(messages, &window); });
-    QObject::connect(&port, &orvex::QtSerialPort::dataReceived, &link, &orvex::AppLink::onPortData);
-    QObject::connect(&port, &orvex::QtSerialPort::failed, &link, &orvex::AppLink::onPortFailed);
+    link.listenTo(port);
 
     window.show();
     return app.exec();

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "Messages.h"
 #include "PortSettings.h"
+#include "QtSerialPort.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -45,6 +46,11 @@ void AppLink::onPortData() {
 }
 void AppLink::onPortFailed() {
     controller_->onPortFailed();
+}
+
+void AppLink::listenTo(QtSerialPort& port) {
+    connect(&port, &QtSerialPort::dataReceived, this, &AppLink::onPortData);
+    connect(&port, &QtSerialPort::failed, this, &AppLink::onPortFailed);
 }
 
 std::optional<ConfigImage> AppLink::encode() {

@@ -10,6 +10,7 @@ namespace orvex {
 
 class MainConfigWindow;
 class MessageSink;
+class QtSerialPort;
 
 // Connects the link to the main window: its menu entries, the Change button, the one-second
 // timer and the port's notifications reach the controller, "Communication Setting" opens the
@@ -28,6 +29,8 @@ class AppLink : public QObject, public LinkHost {
     // The port's receive notification, and its failure after opening.
     void onPortData();
     void onPortFailed();
+    // Routes the real port's notifications to the two handlers above.
+    void listenTo(QtSerialPort& port);
 
     std::optional<ConfigImage> encode() override;
     void decode(std::uint8_t address, const std::array<std::uint8_t, 114>& image) override;

@@ -66,10 +66,7 @@ struct Program {
     int setupShown = 0;
     AppLink link{window, port, sleeper, [this] { ++setupShown; }};
 
-    Program() {
-        QObject::connect(&port, &QtSerialPort::dataReceived, &link, &AppLink::onPortData);
-        QObject::connect(&port, &QtSerialPort::failed, &link, &AppLink::onPortFailed);
-    }
+    Program() { link.listenTo(port); }
     QStringList texts() const { return messages.texts(); }
 };
 
