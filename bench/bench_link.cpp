@@ -4,9 +4,13 @@
 //   bench_link [runs]      (default 5 of each transfer)
 
 #include "AppLink.h"
+#include "Frames.h"
+#include "LineTime.h"
 #include "MainWindow.h"
 #include "Messages.h"
+#include "PortSettings.h"
 #include "QtSerialPort.h"
+#include "ThreadSleeper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,13 +21,16 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <sys/resource.h>
 #include <vector>
 
 namespace {
 
-constexpr double kByteMs = 10.0 / 9.6; // 10 bits a byte at 9600 baud
+double lineMs(std::size_t bytes) {
+    return std::chrono::duration<double, std::milli>(orvex::lineTime(bytes)).count();
+}
 
 double cpuMs() {
     rusage u{};
@@ -60,21 +67,20 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
     const QString link = dir.path() + QStringLiteral("/panel");
 
     QProcess sim;
     const QString simPath = QStringLiteral(ORVEX_PANEL_SIM_PATH);
     sim.start(simPath, {QStringLiteral("--link"), link});
     sim.waitForReadyRead(5000);
-    QSettings(QStringLiteral("ORVEX-01"), QStringLiteral("ORVEX-01"))
-        .setValue(QStringLiteral("Ports/Com1"), link);
+    QSettings store(dir.filePath(QStringLiteral("settings.conf")), QSettings::IniFormat);
+    orvex::PortSettings settings(store);
 
     orvex::RecordingSink sink;
     orvex::MainConfigWindow window(sink);
-    orvex::QtSerialPort port;
+    orvex::QtSerialPort port([&link](int) { return link; });
     orvex::ThreadSleeper sleeper;
-    orvex::AppLink appLink(window, port, sleeper, [] {});
+    orvex::AppLink appLink(window, port, sleeper, settings, [] {});
     appLink.listenTo(port);
 
     std::vector<double> reads, writes;
@@ -93,8 +99,10 @@ int main(int argc, char** argv) {
 
     // Floors: the pauses plus line time. A reply is noticed at its first byte and read 500 ms
     // later; the program's frames take their 9600-baud line time even on a pseudo-terminal.
-    const double readFloor = 4 * kByteMs + kByteMs + 500;
-    const double writeFloor = (51 + 35 + 42) * kByteMs + 250 + 250 + kByteMs + 500;
+    using namespace orvex::frame;
+    const double readFloor = lineMs(kReadRequestSize) + lineMs(1) + 500;
+    const double writeFloor =
+        lineMs(kWrite1Size + kWrite2Size + kWrite3Size) + 250 + 250 + lineMs(1) + 500;
     std::printf("all transfers completed: %s\n", allOk ? "yes" : "NO");
     std::printf("ReadConfig. -> UPLOAD COMPLETED:    %.1f ms (median of %d); floor %.1f ms\n",
                 median(reads), runs, readFloor);

@@ -1,10 +1,13 @@
 #include "AppLink.h"
 #include "MainWindow.h"
 #include "Messages.h"
+#include "PortSettings.h"
 #include "QtSerialPort.h"
 #include "SetupDialog.h"
+#include "ThreadSleeper.h"
 
 #include <QApplication>
+#include <QSettings>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -12,10 +15,12 @@ int main(int argc, char** argv) {
     orvex::MainConfigWindow window(messages);
     messages.setParent(&window);
 
-    orvex::QtSerialPort port;
+    const std::unique_ptr<QSettings> store = orvex::openUserSettings();
+    orvex::PortSettings settings(*store);
+    orvex::QtSerialPort port([&settings](int n) { return settings.devicePathForPort(n); });
     orvex::ThreadSleeper sleeper;
-    orvex::AppLink link(window, port, sleeper,
-                        [&] { orvex::SetupDialog::showOnce(messages, &window); });
+    orvex::AppLink link(window, port, sleeper, settings,
+                        [&] { orvex::SetupDialog::showOnce(messages, settings, &window); });
     link.listenTo(port);
 
     window.show();

@@ -32,6 +32,10 @@ std::span<const std::uint8_t, image::kPayload3Size> writePayload3(const ConfigIm
         .subspan<image::kPayload1Size + image::kPayload2Size, image::kPayload3Size>();
 }
 
+std::span<const std::uint8_t, kImageSize> imageOf(const ReadImage& readImage) {
+    return std::span<const std::uint8_t, kReadImageSize>(readImage).first<kImageSize>();
+}
+
 // The code is the rate in tens of milliseconds, rounded down.
 std::optional<std::uint8_t> flashRateCode(int rateMs) {
     if (std::find(kFlashRates.begin(), kFlashRates.end(), rateMs) == kFlashRates.end())

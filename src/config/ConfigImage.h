@@ -12,6 +12,11 @@ namespace orvex {
 constexpr std::size_t kImageSize = 112;
 using ConfigImage = std::array<std::uint8_t, kImageSize>;
 
+// What a read reply carries: read-image positions 1..114, of which 1..112 are the image and the
+// last two are never looked at.
+constexpr std::size_t kReadImageSize = 114;
+using ReadImage = std::array<std::uint8_t, kReadImageSize>;
+
 // Image bytes are numbered from 1 on the line; these are 0-based indices.
 namespace image {
 constexpr std::size_t kContactMask = 0;    // bytes 1..8
@@ -39,7 +44,7 @@ constexpr std::size_t kPayload2Size = 30;
 constexpr std::size_t kPayload3Size = 37;
 } // namespace image
 
-std::size_t maskOffset(Attribute a);
+[[nodiscard]] std::size_t maskOffset(Attribute a);
 
 // Byte index within a mask, and bit value, of input n (1..64).
 constexpr std::size_t maskByte(int n) {
@@ -49,26 +54,32 @@ constexpr std::uint8_t maskBit(int n) {
     return static_cast<std::uint8_t>(1u << ((n - 1) % 8));
 }
 
-std::span<const std::uint8_t, image::kPayload1Size> writePayload1(const ConfigImage& img);
-std::span<const std::uint8_t, image::kPayload2Size> writePayload2(const ConfigImage& img);
-std::span<const std::uint8_t, image::kPayload3Size> writePayload3(const ConfigImage& img);
+[[nodiscard]] std::span<const std::uint8_t, image::kPayload1Size>
+writePayload1(const ConfigImage& img);
+[[nodiscard]] std::span<const std::uint8_t, image::kPayload2Size>
+writePayload2(const ConfigImage& img);
+[[nodiscard]] std::span<const std::uint8_t, image::kPayload3Size>
+writePayload3(const ConfigImage& img);
+
+// The configuration image inside a read image.
+[[nodiscard]] std::span<const std::uint8_t, kImageSize> imageOf(const ReadImage& readImage);
 
 // Flash rate in ms <-> code; nullopt for a rate or code the panel does not know.
-std::optional<std::uint8_t> flashRateCode(int rateMs);
-std::optional<int> flashRateFromCode(std::uint8_t code);
+[[nodiscard]] std::optional<std::uint8_t> flashRateCode(int rateMs);
+[[nodiscard]] std::optional<int> flashRateFromCode(std::uint8_t code);
 constexpr std::array<int, 8> kFlashRates{125, 250, 375, 500, 625, 750, 875, 1000};
 constexpr std::array<int, 7> kPointCounts{16, 24, 32, 40, 48, 56, 64};
-bool isPointCount(int count);
+[[nodiscard]] bool isPointCount(int count);
 
 // Time code of a list together with its switch. The caller has already checked that an
 // enabled switch has a selection.
-std::uint8_t timeCode(bool switchOn, Position selected);
+[[nodiscard]] std::uint8_t timeCode(bool switchOn, Position selected);
 
 // What a read time code does to its list and switch.
 struct TimeCodeEffect {
     enum Kind { SwitchOffAndClear, Select, ClearSelection } kind;
     int position = 0; // for Select
 };
-TimeCodeEffect timeCodeEffect(std::uint8_t code);
+[[nodiscard]] TimeCodeEffect timeCodeEffect(std::uint8_t code);
 
 } // namespace orvex

@@ -13,10 +13,8 @@ std::optional<bool> flag(std::uint8_t v, std::uint8_t on, std::uint8_t off) {
 
 } // namespace
 
-DecodedImage DecodeImage(std::span<const std::uint8_t> img) {
+DecodedImage DecodeImage(std::span<const std::uint8_t, kImageSize> img) {
     DecodedImage d;
-    if (img.size() < kImageSize)
-        return d;
     for (std::size_t ai = 0; ai < kAttributes.size(); ++ai) {
         const Attribute a = kAttributes[ai];
         const WordPair w = wordsOf(a);

@@ -11,8 +11,6 @@
 
 namespace orvex {
 
-constexpr std::size_t kReadImageSize = 114;
-
 // What a read image says, field by field. A field the image carries no valid code for is
 // nullopt, and the setting it governs must be left as it was.
 struct DecodedImage {
@@ -28,7 +26,7 @@ struct DecodedImage {
     std::optional<bool> ringback;
 };
 
-// `readImage` holds read-image positions 1..114 (at least the first 112 are used).
-DecodedImage DecodeImage(std::span<const std::uint8_t> readImage);
+// What the image says; imageOf() takes it from a read image.
+[[nodiscard]] DecodedImage DecodeImage(std::span<const std::uint8_t, kImageSize> image);
 
 } // namespace orvex

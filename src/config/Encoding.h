@@ -19,6 +19,6 @@ struct ValidationError {
 using EncodeResult = std::variant<ConfigImage, ValidationError>;
 
 // Builds the image the panel is sent, or the first validation that fails.
-EncodeResult EncodeConfiguration(const ConfigModel& model);
+[[nodiscard]] EncodeResult EncodeConfiguration(const ConfigModel& model);
 
 } // namespace orvex

@@ -41,4 +41,16 @@ std::array<std::uint8_t, 2> CalcCrc16(const Bytes& data, std::size_t count) {
     return {first, second};
 }
 
+void appendCrc(Bytes& frame) {
+    const auto crc = CalcCrc16(frame, frame.size());
+    frame.insert(frame.end(), crc.begin(), crc.end());
+}
+
+bool hasValidCrc(const Bytes& frame) {
+    if (frame.size() < 2)
+        return false;
+    const auto crc = CalcCrc16(frame, frame.size() - 2);
+    return frame[frame.size() - 2] == crc[0] && frame.back() == crc[1];
+}
+
 } // namespace orvex

@@ -11,9 +11,15 @@ namespace orvex {
 // The two lookup tables of the table-driven Modbus CRC method: entries 0..255 give the
 // high-order byte, 256..511 the low-order byte.
 using CrcTables = std::array<std::uint8_t, 512>;
-const CrcTables& crcTables();
+[[nodiscard]] const CrcTables& crcTables();
 
 // CRC-16/MODBUS over the first `count` bytes, returned in sending order: low byte, high byte.
-std::array<std::uint8_t, 2> CalcCrc16(const Bytes& data, std::size_t count);
+[[nodiscard]] std::array<std::uint8_t, 2> CalcCrc16(const Bytes& data, std::size_t count);
+
+// Closes a frame: appends the CRC of everything in it so far.
+void appendCrc(Bytes& frame);
+
+// Whether the last two bytes are the CRC of the bytes before them.
+[[nodiscard]] bool hasValidCrc(const Bytes& frame);
 
 } // namespace orvex

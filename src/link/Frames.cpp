@@ -7,11 +7,6 @@
 namespace orvex {
 namespace {
 
-void appendCrc(Bytes& f) {
-    const auto crc = CalcCrc16(f, f.size());
-    f.insert(f.end(), crc.begin(), crc.end());
-}
-
 // Reserving the whole frame up front also keeps GCC 12's -Warray-bounds quiet about inserts.
 Bytes header(std::size_t frameSize, std::uint8_t address, std::uint8_t function,
              std::uint8_t length) {
@@ -31,10 +26,10 @@ Bytes BuildReadRequest() {
     return f;
 }
 
-std::array<Bytes, 3> BuildWriteFrames(std::uint8_t address,
-                                      std::span<const std::uint8_t, 45> payload1,
-                                      std::span<const std::uint8_t, 30> payload2,
-                                      std::span<const std::uint8_t, 37> payload3) {
+std::array<Bytes, 3>
+BuildWriteFrames(std::uint8_t address, std::span<const std::uint8_t, image::kPayload1Size> payload1,
+                 std::span<const std::uint8_t, image::kPayload2Size> payload2,
+                 std::span<const std::uint8_t, image::kPayload3Size> payload3) {
     Bytes f1 = header(frame::kWrite1Size, address, frame::kWrite1Function, frame::kWrite1Length);
     f1.insert(f1.end(), payload1.begin(), payload1.end());
     f1.push_back(address);
@@ -66,7 +61,7 @@ std::optional<ReadReply> SplitReadReply(const Bytes& buffer) {
         return std::nullopt;
     ReadReply r;
     r.address = buffer[0];
-    std::copy_n(buffer.begin() + 3, r.image.size(), r.image.begin());
+    std::copy_n(buffer.begin() + frame::kReadReplyImageOffset, r.image.size(), r.image.begin());
     return r;
 }
 

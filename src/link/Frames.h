@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bytes.h"
+#include "ConfigImage.h"
 
 #include <array>
 #include <cstdint>
@@ -28,26 +29,28 @@ constexpr std::size_t kWrite3Size = 42;
 constexpr std::size_t kAddressChangeSize = 8;
 constexpr std::size_t kWriteAckSize = 4;
 constexpr std::size_t kReadReplySize = 118;
+constexpr std::size_t kReadReplyImageOffset = 3; // read-image position 1
+static_assert(kReadReplyImageOffset + kReadImageSize + 1 == kReadReplySize);
 } // namespace frame
 
-Bytes BuildReadRequest();
+[[nodiscard]] Bytes BuildReadRequest();
 
 // The payloads are the three slices of the configuration image.
-std::array<Bytes, 3> BuildWriteFrames(std::uint8_t address,
-                                      std::span<const std::uint8_t, 45> payload1,
-                                      std::span<const std::uint8_t, 30> payload2,
-                                      std::span<const std::uint8_t, 37> payload3);
+[[nodiscard]] std::array<Bytes, 3>
+BuildWriteFrames(std::uint8_t address, std::span<const std::uint8_t, image::kPayload1Size> payload1,
+                 std::span<const std::uint8_t, image::kPayload2Size> payload2,
+                 std::span<const std::uint8_t, image::kPayload3Size> payload3);
 
-Bytes BuildAddressChange(std::uint8_t current, std::uint8_t next);
+[[nodiscard]] Bytes BuildAddressChange(std::uint8_t current, std::uint8_t next);
 
-bool IsWriteAck(const Bytes& buffer, std::uint8_t address);
+[[nodiscard]] bool IsWriteAck(const Bytes& buffer, std::uint8_t address);
 
 struct ReadReply {
     std::uint8_t address = 0;
-    std::array<std::uint8_t, 114> image{}; // read-image positions 1..114
+    ReadImage image{};
 };
 
 // nullopt unless the buffer holds exactly one 118-byte reply.
-std::optional<ReadReply> SplitReadReply(const Bytes& buffer);
+[[nodiscard]] std::optional<ReadReply> SplitReadReply(const Bytes& buffer);
 
 } // namespace orvex

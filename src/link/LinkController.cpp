@@ -1,79 +1,20 @@
 #include "LinkController.h"
 
+#include "BusAddress.h"
 #include "Frames.h"
+#include "Numbers.h"
 
-#include <chrono>
-#include <thread>
 #include <utility>
 
 namespace orvex {
 
 namespace {
 
-constexpr int kByteMax = 255;
-
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
 } // namespace
-
-std::string_view messageText(LinkMessage m) {
-    switch (m) {
-    case LinkMessage::UploadCompleted:
-        return "UPLOAD COMPLETED";
-    case LinkMessage::DownloadCompleted:
-        return "DOWNLOAD COMPLETED";
-    case LinkMessage::UploadFail:
-        return "UPLOAD FAIL.";
-    case LinkMessage::DownloadFail:
-        return "DOWNLOAD FAIL.";
-    case LinkMessage::InvalidPortNumber:
-        return "Invalid Port Number.";
-    case LinkMessage::InvalidAddress:
-        return "Invalid Address.";
-    }
-    return {};
-}
-
-LinkMessageKind messageKind(LinkMessage m) {
-    switch (m) {
-    case LinkMessage::UploadCompleted:
-    case LinkMessage::DownloadCompleted:
-        return LinkMessageKind::Information;
-    case LinkMessage::UploadFail:
-    case LinkMessage::DownloadFail:
-        return LinkMessageKind::Error;
-    case LinkMessage::InvalidPortNumber:
-    case LinkMessage::InvalidAddress:
-        return LinkMessageKind::Plain;
-    }
-    return LinkMessageKind::Plain;
-}
-
-std::optional<int> parseWholeNumber(std::string_view text, int lo, int hi) {
-    if (text.empty())
-        return std::nullopt;
-    long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > hi)
-            return std::nullopt; // also keeps long runs of digits from overflowing
-    }
-    if (value < lo)
-        return std::nullopt;
-    return static_cast<int>(value);
-}
-
-std::optional<int> parsePortNumber(std::string_view text) {
-    return parseWholeNumber(text, 1, 255);
-}
-
-void ThreadSleeper::sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 class LinkController::Busy {
   public:
@@ -150,22 +91,24 @@ void LinkController::onPortFailed() {
     port_.close();
 }
 
-std::optional<std::string> LinkController::openIfClosed() {
+PortResult LinkController::openIfClosed() {
     if (port_.isOpen())
-        return std::nullopt;
+        return PortResult::success();
     const std::string setting = host_.commPortSetting();
     const std::optional<int> port = parsePortNumber(setting);
     if (!port)
-        return "Comm Port " + quoted(setting) + " is not a port number from 1 to 255";
+        return PortResult::failure("Comm Port " + quoted(setting) + " is not a port number from " +
+                                   std::to_string(kMinPortNumber) + " to " +
+                                   std::to_string(kMaxPortNumber));
     return port_.open(*port);
 }
 
 std::optional<LinkController::Outcome> LinkController::read() {
-    std::optional<std::string> failure = openIfClosed();
-    if (!failure)
-        failure = port_.send(BuildReadRequest());
-    if (failure)
-        return Outcome{LinkMessage::InvalidPortNumber, *failure};
+    PortResult result = openIfClosed();
+    if (result.ok())
+        result = port_.send(BuildReadRequest());
+    if (!result.ok())
+        return Outcome{LinkMessage::InvalidPortNumber, result.detail()};
     state_ = LinkState::Upload;
     counter_ = 0;
     host_.setTimerActive(true);
@@ -174,19 +117,19 @@ std::optional<LinkController::Outcome> LinkController::read() {
 
 std::optional<LinkController::Outcome> LinkController::write(const ConfigImage& image) {
     const std::string addressText = host_.currentAddressText();
-    const std::optional<int> address = parseWholeNumber(addressText, 0, kByteMax);
+    const std::optional<int> address = parseWholeNumber(addressText, 0, kMaxAddressByte);
     if (!address)
         return Outcome{LinkMessage::InvalidAddress,
                        "The panel's address " + quoted(addressText) + " does not fit in a byte."};
-    if (std::optional<std::string> failure = openIfClosed())
-        return Outcome{LinkMessage::InvalidPortNumber, *failure};
+    if (const PortResult opened = openIfClosed(); !opened.ok())
+        return Outcome{LinkMessage::InvalidPortNumber, opened.detail()};
 
     const std::array<Bytes, 3> frames =
         BuildWriteFrames(static_cast<std::uint8_t>(*address), writePayload1(image),
                          writePayload2(image), writePayload3(image));
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        if (std::optional<std::string> failure = port_.send(frames[i]))
-            return Outcome{LinkMessage::InvalidPortNumber, *failure};
+        if (const PortResult sent = port_.send(frames[i]); !sent.ok())
+            return Outcome{LinkMessage::InvalidPortNumber, sent.detail()};
         if (i + 1 < frames.size())
             sleeper_.sleepMs(kFramePauseMs);
     }
@@ -201,19 +144,20 @@ std::optional<LinkController::Outcome> LinkController::changeAddress() {
     const std::string newText = host_.newAddressText();
     const std::optional<int> next = parseWholeNumber(newText, kMinBusAddress, kMaxBusAddress);
     if (!next)
-        return Outcome{LinkMessage::InvalidAddress,
-                       "The new address must be a whole number from 1 to 247."};
-    const std::optional<int> current = parseWholeNumber(currentText, 0, kByteMax);
+        return Outcome{LinkMessage::InvalidAddress, "The new address must be a whole number from " +
+                                                        std::to_string(kMinBusAddress) + " to " +
+                                                        std::to_string(kMaxBusAddress) + "."};
+    const std::optional<int> current = parseWholeNumber(currentText, 0, kMaxAddressByte);
     if (!current)
         return Outcome{LinkMessage::InvalidAddress,
                        "The panel's address " + quoted(currentText) + " does not fit in a byte."};
 
-    std::optional<std::string> failure = openIfClosed();
-    if (!failure)
-        failure = port_.send(BuildAddressChange(static_cast<std::uint8_t>(*current),
-                                                static_cast<std::uint8_t>(*next)));
-    if (failure)
-        return Outcome{LinkMessage::InvalidPortNumber, *failure};
+    PortResult result = openIfClosed();
+    if (result.ok())
+        result = port_.send(BuildAddressChange(static_cast<std::uint8_t>(*current),
+                                               static_cast<std::uint8_t>(*next)));
+    if (!result.ok())
+        return Outcome{LinkMessage::InvalidPortNumber, result.detail()};
     host_.setCurrentAddressText(newText);
     return Outcome{LinkMessage::DownloadCompleted, {}};
 }
@@ -231,7 +175,7 @@ std::optional<LinkController::Outcome> LinkController::receive(bool dataReceived
 std::optional<LinkController::Outcome> LinkController::acceptReply(const Bytes& buffer) {
     if (state_ == LinkState::Download && buffer.size() == frame::kWriteAckSize) {
         const std::optional<int> address =
-            parseWholeNumber(host_.currentAddressText(), 0, kByteMax);
+            parseWholeNumber(host_.currentAddressText(), 0, kMaxAddressByte);
         if (address && IsWriteAck(buffer, static_cast<std::uint8_t>(*address))) {
             // The timer keeps running; ticks while idle change nothing.
             state_ = LinkState::Idle;

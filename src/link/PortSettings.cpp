@@ -1,16 +1,12 @@
 #include "PortSettings.h"
 
-#include "LinkController.h"
+#include "Numbers.h"
 
 #include <QSettings>
 
-namespace orvex::portsettings {
+namespace orvex {
 
 namespace {
-
-QSettings store() {
-    return QSettings(QStringLiteral("ORVEX-01"), QStringLiteral("ORVEX-01"));
-}
 
 const QString kCommPortKey = QStringLiteral("Setting/Comm Port");
 
@@ -24,21 +20,26 @@ QString defaultDevice(int n) {
 
 } // namespace
 
-QString commPort() {
-    return store().value(kCommPortKey, QLatin1String(kDefaultCommPort)).toString();
+QString PortSettings::commPort() const {
+    return store_.value(kCommPortKey, QLatin1String(kDefaultCommPort)).toString();
 }
 
-void storeCommPort(const QString& text) {
-    store().setValue(kCommPortKey, text);
+void PortSettings::storeCommPort(const QString& text) {
+    store_.setValue(kCommPortKey, text);
+    store_.sync();
+}
+
+QString PortSettings::devicePathForPort(int n) const {
+    const QString stored = store_.value(QStringLiteral("Ports/Com%1").arg(n)).toString();
+    return stored.isEmpty() ? defaultDevice(n) : stored;
+}
+
+std::unique_ptr<QSettings> openUserSettings() {
+    return std::make_unique<QSettings>(QStringLiteral("ORVEX-01"), QStringLiteral("ORVEX-01"));
 }
 
 std::optional<int> parsePortNumber(const QString& text) {
     return orvex::parsePortNumber(text.toStdString());
 }
 
-QString devicePathForPort(int n) {
-    const QString stored = store().value(QStringLiteral("Ports/Com%1").arg(n)).toString();
-    return stored.isEmpty() ? defaultDevice(n) : stored;
-}
-
-} // namespace orvex::portsettings
+} // namespace orvex

@@ -1,6 +1,6 @@
 #include "QtSerialPort.h"
 
-#include "PortSettings.h"
+#include "LineTime.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -17,13 +17,7 @@ namespace {
 // Enough for any reply; a device that keeps talking cannot hold readAll() forever.
 constexpr int kMaxReadPolls = 1000;
 constexpr unsigned long kDrainPollMs = 1;
-constexpr qint64 kBaud = 9600;
-constexpr qint64 kBitsPerByte = 10; // start, 8 data, stop
-
-// How long the line needs to send `bytes`.
-qint64 lineTimeNs(std::size_t bytes) {
-    return qint64(bytes) * kBitsPerByte * 1'000'000'000 / kBaud;
-}
+static_assert(kBaudRate == QSerialPort::Baud9600);
 
 bool isFault(QSerialPort::SerialPortError error) {
     // A hung-up device shows as a read error that repeats on every event-loop pass until
@@ -34,7 +28,8 @@ bool isFault(QSerialPort::SerialPortError error) {
 
 } // namespace
 
-QtSerialPort::QtSerialPort(QObject* parent) : QObject(parent) {
+QtSerialPort::QtSerialPort(DeviceForPort deviceForPort, QObject* parent)
+    : QObject(parent), deviceForPort_(std::move(deviceForPort)) {
     connect(&port_, &QSerialPort::readyRead, this, [this] {
         if (!reading_)
             emit dataReceived();
@@ -46,8 +41,8 @@ bool QtSerialPort::isOpen() const {
     return port_.isOpen();
 }
 
-std::optional<std::string> QtSerialPort::open(int port) {
-    device_ = portsettings::devicePathForPort(port);
+PortResult QtSerialPort::open(int port) {
+    device_ = deviceForPort_(port);
     port_.setPortName(device_);
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setParity(QSerialPort::NoParity);
@@ -57,10 +52,10 @@ std::optional<std::string> QtSerialPort::open(int port) {
     if (!port_.open(QIODevice::ReadWrite))
         return failure(port_.errorString());
     failedSignalled_ = false;
-    return std::nullopt;
+    return PortResult::success();
 }
 
-std::optional<std::string> QtSerialPort::send(const Bytes& frame) {
+PortResult QtSerialPort::send(const Bytes& frame) {
     if (!port_.isOpen())
         return failure(QStringLiteral("the port is not open"));
     const QDeadlineTimer deadline(sendBoundMs_);
@@ -77,8 +72,8 @@ std::optional<std::string> QtSerialPort::send(const Bytes& frame) {
             return failure(port_.errorString());
         return failure(QStringLiteral("the frame was not sent within %1 ms").arg(sendBoundMs_));
     }
-    waitForLineTime(lineTimeNs(frame.size()) - sending.nsecsElapsed());
-    return std::nullopt;
+    waitForLineTime(lineTime(frame.size()).count() - sending.nsecsElapsed());
+    return PortResult::success();
 }
 
 // A USB adapter may hold a whole frame in its own buffer once the driver's queue is empty,
@@ -145,11 +140,11 @@ void QtSerialPort::onError(QSerialPort::SerialPortError error) {
     if (!isFault(error) || !port_.isOpen() || failedSignalled_)
         return;
     failedSignalled_ = true;
-    emit failed(QString::fromStdString(failure(port_.errorString())));
+    emit failed(QString::fromStdString(failure(port_.errorString()).detail()));
 }
 
-std::string QtSerialPort::failure(const QString& reason) const {
-    return (device_ + QStringLiteral(": ") + reason).toStdString();
+PortResult QtSerialPort::failure(const QString& reason) const {
+    return PortResult::failure((device_ + QStringLiteral(": ") + reason).toStdString());
 }
 
 } // namespace orvex

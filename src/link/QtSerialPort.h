@@ -1,25 +1,30 @@
 #pragma once
 
-#include "LinkController.h"
+#include "LinkInterfaces.h"
 
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QSerialPort>
 
+#include <functional>
+
 namespace orvex {
 
 // The link's port over QSerialPort, always at 9600 baud, no parity, 8 data bits, 1 stop bit
-// and no flow control. Port numbers name devices as portsettings::devicePathForPort says.
+// and no flow control.
 class QtSerialPort : public QObject, public SerialPort {
     Q_OBJECT
   public:
     static constexpr int kDefaultSendBoundMs = 2000;
 
-    explicit QtSerialPort(QObject* parent = nullptr);
+    // Names the device a port number opens, e.g. 1 -> "/dev/ttyUSB0".
+    using DeviceForPort = std::function<QString(int port)>;
+
+    explicit QtSerialPort(DeviceForPort deviceForPort, QObject* parent = nullptr);
 
     bool isOpen() const override;
-    std::optional<std::string> open(int port) override;
-    std::optional<std::string> send(const Bytes& frame) override;
+    PortResult open(int port) override;
+    PortResult send(const Bytes& frame) override;
     Bytes readAll() override;
     void close() override;
 
@@ -37,11 +42,12 @@ class QtSerialPort : public QObject, public SerialPort {
 
   private:
     void onError(QSerialPort::SerialPortError error);
-    std::string failure(const QString& reason) const;
+    PortResult failure(const QString& reason) const;
     bool waitUntilWritten(const QDeadlineTimer& deadline);
     bool waitUntilLineDrained(const QDeadlineTimer& deadline);
     static void waitForLineTime(qint64 remainingNs);
 
+    DeviceForPort deviceForPort_;
     QSerialPort port_;
     QString device_;
     int sendBoundMs_ = kDefaultSendBoundMs;

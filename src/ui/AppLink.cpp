@@ -27,9 +27,9 @@ MessageSink::Icon iconOf(LinkMessageKind kind) {
 
 } // namespace
 
-AppLink::AppLink(MainConfigWindow& window, SerialPort& port, Sleeper& sleeper, OpenSetup openSetup,
-                 QObject* parent)
-    : QObject(parent), window_(window), openSetup_(std::move(openSetup)),
+AppLink::AppLink(MainConfigWindow& window, SerialPort& port, Sleeper& sleeper,
+                 const PortSettings& settings, OpenSetup openSetup, QObject* parent)
+    : QObject(parent), window_(window), settings_(settings), openSetup_(std::move(openSetup)),
       controller_(std::make_unique<LinkController>(port, sleeper, *this)) {
     LinkController* c = controller_.get();
     connect(window.readAction(), &QAction::triggered, this, [c] { c->readCommand(); });
@@ -57,7 +57,7 @@ std::optional<ConfigImage> AppLink::encode() {
     return window_.encodeForWrite();
 }
 
-void AppLink::decode(std::uint8_t address, const std::array<std::uint8_t, 114>& image) {
+void AppLink::decode(std::uint8_t address, const ReadImage& image) {
     window_.DecodeConfiguration(address, image);
 }
 
@@ -74,7 +74,7 @@ void AppLink::setCurrentAddressText(const std::string& text) {
 }
 
 std::string AppLink::commPortSetting() const {
-    return portsettings::commPort().toStdString();
+    return settings_.commPort().toStdString();
 }
 
 void AppLink::setTimerActive(bool on) {

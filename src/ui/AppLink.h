@@ -10,6 +10,7 @@ namespace orvex {
 
 class MainConfigWindow;
 class MessageSink;
+class PortSettings;
 class QtSerialPort;
 
 // Connects the link to the main window: its menu entries, the Change button, the one-second
@@ -20,8 +21,8 @@ class AppLink : public QObject, public LinkHost {
     Q_OBJECT
   public:
     using OpenSetup = std::function<void()>;
-    AppLink(MainConfigWindow& window, SerialPort& port, Sleeper& sleeper, OpenSetup openSetup,
-            QObject* parent = nullptr);
+    AppLink(MainConfigWindow& window, SerialPort& port, Sleeper& sleeper,
+            const PortSettings& settings, OpenSetup openSetup, QObject* parent = nullptr);
     ~AppLink() override;
 
     LinkController& controller() { return *controller_; }
@@ -33,7 +34,7 @@ class AppLink : public QObject, public LinkHost {
     void listenTo(QtSerialPort& port);
 
     std::optional<ConfigImage> encode() override;
-    void decode(std::uint8_t address, const std::array<std::uint8_t, 114>& image) override;
+    void decode(std::uint8_t address, const ReadImage& image) override;
     std::string currentAddressText() const override;
     std::string newAddressText() const override;
     void setCurrentAddressText(const std::string& text) override;
@@ -44,6 +45,7 @@ class AppLink : public QObject, public LinkHost {
 
   private:
     MainConfigWindow& window_;
+    const PortSettings& settings_;
     OpenSetup openSetup_;
     std::unique_ptr<LinkController> controller_;
 };

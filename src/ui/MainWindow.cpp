@@ -318,14 +318,13 @@ void MainConfigWindow::applyTimeCode(const TimeCodeEffect& e, QCheckBox* box,
     }
 }
 
-void MainConfigWindow::DecodeConfiguration(std::uint8_t address,
-                                           std::span<const std::uint8_t> readImage) {
+void MainConfigWindow::DecodeConfiguration(std::uint8_t address, const ReadImage& readImage) {
     using Setter = void (InputProperties::*)(const QVariant&);
     static constexpr Setter setters[] = {
         &InputProperties::setInputType, &InputProperties::setFaultType,
         &InputProperties::setOutputType, &InputProperties::setOutputBoth,
         &InputProperties::setFaultIndicator};
-    const DecodedImage d = DecodeImage(readImage);
+    const DecodedImage d = DecodeImage(imageOf(readImage));
     textAddrNow_->setText(QString::number(address));
     for (std::size_t a = 0; a < kAttributes.size(); ++a)
         for (int n = 1; n <= kInputCount; ++n)

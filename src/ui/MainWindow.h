@@ -37,11 +37,11 @@ class MainConfigWindow : public QMainWindow {
     InputPages* pages() const { return pages_; }
 
     // The configuration as the window shows it now.
-    ConfigModel currentModel() const;
+    [[nodiscard]] ConfigModel currentModel() const;
     // Encodes what the window shows; a validation failure is told to the user.
-    std::optional<ConfigImage> encodeForWrite();
+    [[nodiscard]] std::optional<ConfigImage> encodeForWrite();
     // Applies a read image, through the same setters and check boxes a user's clicks reach.
-    void DecodeConfiguration(std::uint8_t address, std::span<const std::uint8_t> readImage);
+    void DecodeConfiguration(std::uint8_t address, const ReadImage& readImage);
 
     // Menu entries, so the link can be attached to them.
     QAction* readAction() const { return mnuUpload_; }

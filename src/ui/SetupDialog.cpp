@@ -1,5 +1,7 @@
 #include "SetupDialog.h"
 
+#include "LinkMessages.h"
+#include "Numbers.h"
 #include "PortSettings.h"
 #include "Twips.h"
 
@@ -56,16 +58,16 @@ QLineEdit* fixedText(QWidget* frame, int top, const char* name, const QString& v
 
 } // namespace
 
-SetupDialog::SetupDialog(MessageSink& sink, QWidget* parent)
+SetupDialog::SetupDialog(MessageSink& sink, PortSettings& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      sink_(sink) {
+      sink_(sink), settings_(settings) {
     setObjectName(QStringLiteral("frmSetup"));
     setWindowTitle(QStringLiteral("Setup"));
     setFixedSize(tw(2895), tw(3435));
     buildFrame();
     buildButtons();
-    combo3_->setEditText(QStringLiteral("Com") + portsettings::commPort());
+    combo3_->setEditText(QStringLiteral("Com") + settings_.commPort());
     updatePortTip();
 }
 
@@ -107,7 +109,7 @@ void SetupDialog::buildButtons() {
     connect(cancel, &QPushButton::clicked, this, &SetupDialog::reject);
 }
 
-SetupDialog* SetupDialog::showOnce(MessageSink& sink, QWidget* parent) {
+SetupDialog* SetupDialog::showOnce(MessageSink& sink, PortSettings& settings, QWidget* parent) {
     static QPointer<SetupDialog> current;
     if (current) {
         current->show();
@@ -115,7 +117,7 @@ SetupDialog* SetupDialog::showOnce(MessageSink& sink, QWidget* parent) {
         current->activateWindow();
         return current;
     }
-    current = new SetupDialog(sink, parent);
+    current = new SetupDialog(sink, settings, parent);
     current->setAttribute(Qt::WA_DeleteOnClose);
     current->show();
     return current;
@@ -124,26 +126,30 @@ SetupDialog* SetupDialog::showOnce(MessageSink& sink, QWidget* parent) {
 std::optional<int> SetupDialog::portFromEntry(const QString& text) {
     if (!text.startsWith(QLatin1String("com"), Qt::CaseInsensitive))
         return std::nullopt;
-    return portsettings::parsePortNumber(text.mid(3));
+    return parsePortNumber(text.mid(3));
 }
 
 // Users cannot otherwise tell which device a port number opens.
 void SetupDialog::updatePortTip() {
     const std::optional<int> port = portFromEntry(combo3_->currentText());
-    combo3_->setToolTip(port
-                            ? QStringLiteral("Opens %1").arg(portsettings::devicePathForPort(*port))
-                            : QStringLiteral("Not a port: choose Com1 to Com255"));
+    combo3_->setToolTip(port ? QStringLiteral("Opens %1").arg(settings_.devicePathForPort(*port))
+                             : QStringLiteral("Not a port: choose Com%1 to Com%2")
+                                   .arg(kMinPortNumber)
+                                   .arg(kMaxPortNumber));
 }
 
 // OK. A text that names no port is refused, and the dialog stays open to correct it.
 void SetupDialog::accept() {
     const std::optional<int> port = portFromEntry(combo3_->currentText());
     if (!port) {
-        sink_.show(MessageSink::Icon::None, QStringLiteral("Invalid Port Number."),
-                   QStringLiteral("Choose a port from Com1 to Com255."));
+        sink_.show(MessageSink::Icon::None,
+                   QString::fromUtf8(messageText(LinkMessage::InvalidPortNumber)),
+                   QStringLiteral("Choose a port from Com%1 to Com%2.")
+                       .arg(kMinPortNumber)
+                       .arg(kMaxPortNumber));
         return;
     }
-    portsettings::storeCommPort(QString::number(*port));
+    settings_.storeCommPort(QString::number(*port));
     QDialog::accept();
 }
 

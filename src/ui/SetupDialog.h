@@ -10,17 +10,20 @@ class QComboBox;
 
 namespace orvex {
 
+class PortSettings;
+
 // frmSetup: the choice of serial port, kept as the "Comm Port" setting. Modeless, and gone once
 // closed; the link reads the setting each time it opens the port, so a choice made while the
 // port is open takes effect only when it is next opened (in practice, the next start).
 class SetupDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit SetupDialog(MessageSink& sink, QWidget* parent = nullptr);
+    SetupDialog(MessageSink& sink, PortSettings& settings, QWidget* parent = nullptr);
 
     // Shows the dialog without blocking; if it is already open, brings it forward instead of
     // loading it again.
-    static SetupDialog* showOnce(MessageSink& sink, QWidget* parent = nullptr);
+    static SetupDialog* showOnce(MessageSink& sink, PortSettings& settings,
+                                 QWidget* parent = nullptr);
 
     // The port a list text names: "Com" (in any case) and a whole number 1..255.
     static std::optional<int> portFromEntry(const QString& text);
@@ -32,6 +35,7 @@ class SetupDialog : public QDialog {
     void accept() override;
 
     MessageSink& sink_;
+    PortSettings& settings_;
     QComboBox* combo3_ = nullptr;
 };
 

@@ -3,7 +3,9 @@
 #include "InputProperties.h"
 #include "MainWindow.h"
 #include "Messages.h"
+#include "PortSettings.h"
 #include "QtSerialPort.h"
+#include "ThreadSleeper.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -57,16 +59,19 @@ class Panel {
     QByteArray out_;
 };
 
-// The program as it runs, but with messages recorded instead of shown.
+// The program as it runs, composed as its main does, but with messages recorded instead of
+// shown and a settings store of the test's own.
 struct Program {
+    explicit Program(QSettings& store) : settings(store) { link.listenTo(port); }
+
+    PortSettings settings;
     RecordingSink messages;
     MainConfigWindow window{messages};
-    QtSerialPort port;
+    QtSerialPort port{[this](int n) { return settings.devicePathForPort(n); }};
     ThreadSleeper sleeper;
     int setupShown = 0;
-    AppLink link{window, port, sleeper, [this] { ++setupShown; }};
+    AppLink link{window, port, sleeper, settings, [this] { ++setupShown; }};
 
-    Program() { link.listenTo(port); }
     QStringList texts() const { return messages.texts(); }
 };
 
@@ -86,22 +91,26 @@ class TestEndToEnd : public QObject {
   private:
     void usePort(const QString& device);
     std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QSettings> store_;
 };
 
+// Each test has a folder of its own for the simulator's link and the settings file.
 void TestEndToEnd::init() {
+    store_.reset();
     dir_ = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_CONFIG_HOME", dir_->path().toLocal8Bit());
+    QVERIFY(dir_->isValid());
+    store_ = std::make_unique<QSettings>(dir_->filePath(QStringLiteral("ORVEX-01.conf")),
+                                         QSettings::IniFormat);
 }
 
 void TestEndToEnd::usePort(const QString& device) {
-    QSettings s(QStringLiteral("ORVEX-01"), QStringLiteral("ORVEX-01"));
-    s.setValue(QStringLiteral("Ports/Com1"), device);
+    store_->setValue(QStringLiteral("Ports/Com1"), device);
 }
 
 void TestEndToEnd::writeFromFreshStart() {
     Panel panel(dir_->path(), {QStringLiteral("--image"), QString(224, QLatin1Char('0'))});
     usePort(panel.link());
-    Program p;
+    Program p(*store_);
     p.window.writeAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("DOWNLOAD COMPLETED")}, 3000);
     const ConfigImage fresh = std::get<ConfigImage>(EncodeConfiguration(ConfigModel{}));
@@ -121,7 +130,7 @@ void TestEndToEnd::readThenWriteBack() {
     Panel panel(dir_->path(), {QStringLiteral("--image"), hex(img), QStringLiteral("--address"),
                                QStringLiteral("12")});
     usePort(panel.link());
-    Program p;
+    Program p(*store_);
     p.window.readAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("UPLOAD COMPLETED")}, 3000);
     QCOMPARE(p.window.currentAddressBox()->text(), QStringLiteral("12"));
@@ -137,7 +146,7 @@ void TestEndToEnd::readThenWriteBack() {
 void TestEndToEnd::changeAddressThenWrite() {
     Panel panel(dir_->path(), {});
     usePort(panel.link());
-    Program p;
+    Program p(*store_);
     p.window.newAddressBox()->setText(QStringLiteral("7"));
     p.window.changeButton()->click();
     QCOMPARE(p.texts(), QStringList{QStringLiteral("DOWNLOAD COMPLETED")});
@@ -155,7 +164,7 @@ void TestEndToEnd::changeAddressThenWrite() {
 void TestEndToEnd::noAnswer() {
     Panel panel(dir_->path(), {QStringLiteral("--no-reply")});
     usePort(panel.link());
-    Program p;
+    Program p(*store_);
     QElapsedTimer t;
     t.start();
     p.window.readAction()->trigger();
@@ -169,7 +178,7 @@ void TestEndToEnd::noAnswer() {
 void TestEndToEnd::splitReply() {
     Panel panel(dir_->path(), {QStringLiteral("--split-reply"), QStringLiteral("700")});
     usePort(panel.link());
-    Program p;
+    Program p(*store_);
     p.window.editor(1)->setInputType(QStringLiteral("NC"));
     p.window.readAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("UPLOAD FAIL.")}, 6000);
@@ -180,7 +189,7 @@ void TestEndToEnd::splitReply() {
 void TestEndToEnd::missingPort() {
     const QString missing = dir_->path() + QStringLiteral("/no-such-device");
     usePort(missing);
-    Program p;
+    Program p(*store_);
     p.window.readAction()->trigger();
     QCOMPARE(p.texts(), QStringList{QStringLiteral("Invalid Port Number.")});
     QVERIFY2(p.messages.messages[0].detail.startsWith(missing + QStringLiteral(": ")),

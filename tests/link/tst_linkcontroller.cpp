@@ -1,5 +1,6 @@
 #include "Frames.h"
 #include "LinkController.h"
+#include "Numbers.h"
 
 #include <QtTest>
 
@@ -34,21 +35,21 @@ class FakePort : public SerialPort {
     explicit FakePort(QStringList& log) : log_(log) {}
 
     bool isOpen() const override { return open_; }
-    std::optional<std::string> open(int port) override {
+    PortResult open(int port) override {
         log_ << QStringLiteral("open %1").arg(port);
         if (openError)
-            return openError;
+            return PortResult::failure(*openError);
         open_ = true;
-        return std::nullopt;
+        return PortResult::success();
     }
-    std::optional<std::string> send(const Bytes& frame) override {
+    PortResult send(const Bytes& frame) override {
         log_ << QStringLiteral("send %1").arg(frame.size());
         sent.push_back(frame);
         if (onSend)
             onSend(frame);
         if (failSend == int(sent.size()))
-            return "/dev/ttyUSB0: the frame was not sent within 2000 ms";
-        return std::nullopt;
+            return PortResult::failure("/dev/ttyUSB0: the frame was not sent within 2000 ms");
+        return PortResult::success();
     }
     Bytes readAll() override {
         log_ << QStringLiteral("readAll");
@@ -104,7 +105,7 @@ class FakeHost : public LinkHost {
             return std::nullopt;
         return image;
     }
-    void decode(std::uint8_t address, const std::array<std::uint8_t, 114>& img) override {
+    void decode(std::uint8_t address, const ReadImage& img) override {
         log_ << QStringLiteral("decode %1").arg(address);
         decoded.push_back(img);
         now = std::to_string(address);
@@ -143,7 +144,7 @@ class FakeHost : public LinkHost {
     std::string next = "1";
     std::string commPort = "1";
     bool timer = false;
-    std::vector<std::array<std::uint8_t, 114>> decoded;
+    std::vector<ReadImage> decoded;
     std::vector<Shown> shown;
     std::function<void(LinkMessage)> onNotify;
     std::function<void()> onDecode;

@@ -5,52 +5,66 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 using namespace orvex;
 
-// Every test works in a settings store of its own under a temporary XDG_CONFIG_HOME, set
-// before the first QSettings is made (QSettings caches the location on first use).
+// Every test works in a settings file of its own, in a temporary folder that goes with it.
 class TestPortSettings : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase();
     void init();
+    void cleanup();
     void defaultIsOne();
-    void storedValueLandsInTheUsersFile();
+    void storedValueLandsInTheFile();
+    void userStoreIsTheUsersConfigFile();
     void parsePortNumber_data();
     void parsePortNumber();
     void devicePath_data();
     void devicePath();
 
   private:
-    QString confFile() const { return dir_.path() + QStringLiteral("/ORVEX-01/ORVEX-01.conf"); }
-    QTemporaryDir dir_;
+    QString confFile() const { return dir_->filePath(QStringLiteral("ORVEX-01.conf")); }
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QSettings> store_;
 };
 
-void TestPortSettings::initTestCase() {
-    QVERIFY(dir_.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
-    // Refuse to run against anyone's real settings.
-    QCOMPARE(QSettings(QStringLiteral("ORVEX-01"), QStringLiteral("ORVEX-01")).fileName(),
-             confFile());
+void TestPortSettings::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    store_ = std::make_unique<QSettings>(confFile(), QSettings::IniFormat);
 }
 
-void TestPortSettings::init() {
-    QSettings s(QStringLiteral("ORVEX-01"), QStringLiteral("ORVEX-01"));
-    s.clear();
-    s.sync();
+void TestPortSettings::cleanup() {
+    store_.reset();
+    dir_.reset();
 }
 
 void TestPortSettings::defaultIsOne() {
-    QCOMPARE(portsettings::commPort(), QStringLiteral("1"));
+    QCOMPARE(PortSettings(*store_).commPort(), QStringLiteral("1"));
 }
 
-void TestPortSettings::storedValueLandsInTheUsersFile() {
-    portsettings::storeCommPort(QStringLiteral("12"));
-    QCOMPARE(portsettings::commPort(), QStringLiteral("12"));
+void TestPortSettings::storedValueLandsInTheFile() {
+    PortSettings settings(*store_);
+    settings.storeCommPort(QStringLiteral("12"));
+    QCOMPARE(settings.commPort(), QStringLiteral("12"));
     QFile f(confFile());
-    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.open(QIODevice::ReadOnly)); // written at once, not when the program ends
     const QByteArray ini = f.readAll();
     QVERIFY2(ini.contains("[Setting]\nComm%20Port=12\n"), ini.constData());
+}
+
+// The program's own store is the per-user file of application "ORVEX-01". The location is
+// fixed on first use, so this is the only test that looks at it.
+void TestPortSettings::userStoreIsTheUsersConfigFile() {
+#ifdef Q_OS_WIN
+    QSKIP("the user's store is the registry on Windows");
+#else
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_->path()));
+    const std::unique_ptr<QSettings> user = openUserSettings();
+    QCOMPARE(user->fileName(), dir_->filePath(QStringLiteral("ORVEX-01/ORVEX-01.conf")));
+    QCOMPARE(user->format(), QSettings::NativeFormat);
+#endif
 }
 
 void TestPortSettings::parsePortNumber_data() {
@@ -68,7 +82,7 @@ void TestPortSettings::parsePortNumber_data() {
 
 void TestPortSettings::parsePortNumber() {
     QFETCH(QString, text);
-    QTEST(portsettings::parsePortNumber(text).value_or(-1), "port");
+    QTEST(orvex::parsePortNumber(text).value_or(-1), "port");
 }
 
 void TestPortSettings::devicePath_data() {
@@ -90,12 +104,12 @@ void TestPortSettings::devicePath() {
     QFETCH(QByteArray, ports);
     QFETCH(int, port);
     if (!ports.isEmpty()) {
-        QVERIFY(QDir().mkpath(dir_.path() + QStringLiteral("/ORVEX-01")));
         QFile f(confFile());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[Setting]\nComm%20Port=1\n\n[Ports]\n" + ports);
     }
-    QTEST(portsettings::devicePathForPort(port), "device");
+    QSettings store(confFile(), QSettings::IniFormat); // read as the program would at start
+    QTEST(PortSettings(store).devicePathForPort(port), "device");
 }
 
 QTEST_GUILESS_MAIN(TestPortSettings)

@@ -1,8 +1,6 @@
 #include "QtSerialPort.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -76,18 +74,19 @@ constexpr int kPort = 7;
 
 // "opened" / "sent", or the failure's detail, so a failing check shows why.
 QString opened(QtSerialPort& port) {
-    return QString::fromStdString(port.open(kPort).value_or("opened"));
+    const PortResult r = port.open(kPort);
+    return r.ok() ? QStringLiteral("opened") : QString::fromStdString(r.detail());
 }
 QString sent(QtSerialPort& port, const Bytes& frame) {
-    return QString::fromStdString(port.send(frame).value_or("sent"));
+    const PortResult r = port.send(frame);
+    return r.ok() ? QStringLiteral("sent") : QString::fromStdString(r.detail());
 }
 const QString kOpened = QStringLiteral("opened");
 const QString kSent = QStringLiteral("sent");
 
 } // namespace
 
-// Checks the adapter against a real pseudo-terminal, in a settings store of its own that maps
-// port 7 to the terminal.
+// Checks the adapter against a real pseudo-terminal, which port 7 opens.
 class TestQtSerialPort : public QObject {
     Q_OBJECT
   private slots:
@@ -104,20 +103,20 @@ class TestQtSerialPort : public QObject {
     void hangUpIsReportedOnceAndClosingStopsIt();
 
   private:
-    void mapPort(const QString& device) {
-        QSettings(QStringLiteral("ORVEX-01"), QStringLiteral("ORVEX-01"))
-            .setValue(QStringLiteral("Ports/Com%1").arg(kPort), device);
+    void mapPort(const QString& device) { device_ = device; }
+    // Any other number opens nothing, so a port opened by the wrong number shows.
+    QtSerialPort::DeviceForPort devices() {
+        return [this](int n) {
+            return n == kPort ? device_ : dir_.filePath(QStringLiteral("port-%1").arg(n));
+        };
     }
     QTemporaryDir dir_;
+    QString device_;
     std::unique_ptr<Pty> pty_;
 };
 
 void TestQtSerialPort::initTestCase() {
     QVERIFY(dir_.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
-    QVERIFY(QSettings(QStringLiteral("ORVEX-01"), QStringLiteral("ORVEX-01"))
-                .fileName()
-                .startsWith(dir_.path()));
 }
 
 void TestQtSerialPort::init() {
@@ -129,14 +128,14 @@ void TestQtSerialPort::init() {
 void TestQtSerialPort::openFailures() {
     const QString missing = dir_.path() + QStringLiteral("/no-such-device");
     mapPort(missing);
-    QtSerialPort port;
+    QtSerialPort port{devices()};
     QCOMPARE(opened(port), missing + QStringLiteral(": No such file or directory"));
     QVERIFY(!port.isOpen());
 
     mapPort(pty_->path());
-    QtSerialPort first;
+    QtSerialPort first{devices()};
     QCOMPARE(opened(first), kOpened);
-    QtSerialPort second; // the port is busy
+    QtSerialPort second{devices()}; // the port is busy
     const QString busy = opened(second);
     QVERIFY2(busy.startsWith(pty_->path() + QStringLiteral(": ")), qPrintable(busy));
     QVERIFY(busy.size() > pty_->path().size() + 2);
@@ -146,7 +145,7 @@ void TestQtSerialPort::openFailures() {
 // A pseudo-terminal keeps no parity or data-bit setting; speed, stop bits and flow control
 // show through on its far end.
 void TestQtSerialPort::lineSettings() {
-    QtSerialPort port;
+    QtSerialPort port{devices()};
     QCOMPARE(opened(port), kOpened);
     termios t{};
     QCOMPARE(::tcgetattr(pty_->master(), &t), 0);
@@ -158,7 +157,7 @@ void TestQtSerialPort::lineSettings() {
 }
 
 void TestQtSerialPort::bytesPassUnchangedBothWays() {
-    QtSerialPort port;
+    QtSerialPort port{devices()};
     QCOMPARE(opened(port), kOpened);
     const Bytes all = everyByteValue();
     QCOMPARE(sent(port, all), kSent);
@@ -171,7 +170,7 @@ void TestQtSerialPort::bytesPassUnchangedBothWays() {
 
 // The far end takes the frame at once, but the send lasts as long as a 9600-baud line needs.
 void TestQtSerialPort::sendLastsTheLineTime() {
-    QtSerialPort port;
+    QtSerialPort port{devices()};
     QCOMPARE(opened(port), kOpened);
     const Bytes frame(51, 0x21);
     QElapsedTimer wall;
@@ -184,7 +183,7 @@ void TestQtSerialPort::sendLastsTheLineTime() {
 
 // After a blocking pause most of a reply is still in the driver, not in QSerialPort.
 void TestQtSerialPort::readAllFetchesWhatTheDriverHolds() {
-    QtSerialPort port;
+    QtSerialPort port{devices()};
     QCOMPARE(opened(port), kOpened);
     QSignalSpy arrivals(&port, &QtSerialPort::dataReceived);
     QSignalSpy failures(&port, &QtSerialPort::failed);
@@ -201,7 +200,7 @@ void TestQtSerialPort::readAllFetchesWhatTheDriverHolds() {
 }
 
 void TestQtSerialPort::notifiesArrivalFromTheEventLoop() {
-    QtSerialPort port;
+    QtSerialPort port{devices()};
     QCOMPARE(opened(port), kOpened);
     QSignalSpy arrivals(&port, &QtSerialPort::dataReceived);
     pty_->write({1, 0x21, 0, 0});
@@ -211,7 +210,7 @@ void TestQtSerialPort::notifiesArrivalFromTheEventLoop() {
 
 // Nobody reads the far end, so the terminal's buffer fills and the frame cannot leave.
 void TestQtSerialPort::sendIsBoundedWhenTheLineDoesNotTakeIt() {
-    QtSerialPort port;
+    QtSerialPort port{devices()};
     port.setSendBoundMs(300);
     QCOMPARE(opened(port), kOpened);
     const Bytes huge(1 << 20, 0x55);
@@ -233,7 +232,7 @@ void TestQtSerialPort::sendIsBoundedWhenTheLineDoesNotTakeIt() {
 
 // The link closes the port from inside the failure signal, as the program wires it.
 void TestQtSerialPort::hangUpIsReportedOnceAndClosingStopsIt() {
-    QtSerialPort port;
+    QtSerialPort port{devices()};
     QCOMPARE(opened(port), kOpened);
     QSignalSpy failures(&port, &QtSerialPort::failed);
     connect(&port, &QtSerialPort::failed, &port, [&port] { port.close(); });

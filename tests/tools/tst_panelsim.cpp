@@ -2,6 +2,7 @@
 #include "ConfigImage.h"
 #include "Crc16.h"
 #include "Frames.h"
+#include "LineTime.h"
 #include "PanelSim.h"
 
 #include <QElapsedTimer>
@@ -42,8 +43,7 @@ Options options(std::uint8_t address = 1) {
 }
 
 Bytes withCrc(Bytes f) {
-    const auto crc = CalcCrc16(f, f.size());
-    f.insert(f.end(), crc.begin(), crc.end());
+    appendCrc(f);
     return f;
 }
 
@@ -381,11 +381,11 @@ void TestPanelSim::pacer() {
     QCOMPARE(hex(p.due(kStart + 1s)),
              hex(cat({Bytes(reply.begin() + 100, reply.end()), {0x01, 0x21, 0x00, 0x00}})));
     p.consume(18);
-    QCOMPARE(*p.nextDue() - kStart, LinePacer::byteTime(118) + 300ms + LinePacer::byteTime(1));
+    QCOMPARE(*p.nextDue() - kStart, lineTime(118) + 300ms + lineTime(1));
     p.clear();
     QVERIFY(p.empty());
     p.queue({0ms, {0x55}}, kStart + 2s); // a cleared line starts afresh
-    QCOMPARE(*p.nextDue(), kStart + 2s + LinePacer::byteTime(1));
+    QCOMPARE(*p.nextDue(), kStart + 2s + lineTime(1));
 }
 
 void TestPanelSim::commandLine() {

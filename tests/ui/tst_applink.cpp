@@ -4,11 +4,14 @@
 #include "InputProperties.h"
 #include "MainWindow.h"
 #include "Messages.h"
+#include "PortSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -20,16 +23,16 @@ namespace {
 class FakePort : public SerialPort {
   public:
     bool isOpen() const override { return open_; }
-    std::optional<std::string> open(int port) override {
+    PortResult open(int port) override {
         opened.push_back(port);
         if (openError)
-            return openError;
+            return PortResult::failure(*openError);
         open_ = true;
-        return std::nullopt;
+        return PortResult::success();
     }
-    std::optional<std::string> send(const Bytes& frame) override {
+    PortResult send(const Bytes& frame) override {
         sent.push_back(frame);
-        return std::nullopt;
+        return PortResult::success();
     }
     Bytes readAll() override { return std::exchange(incoming, {}); }
     void close() override { open_ = false; }
@@ -50,12 +53,15 @@ class NoSleep : public Sleeper {
 };
 
 struct Fixture {
+    QTemporaryDir dir;
+    QSettings store{dir.filePath(QStringLiteral("ORVEX-01.conf")), QSettings::IniFormat};
+    PortSettings settings{store};
     RecordingSink messages;
     MainConfigWindow window{messages};
     FakePort port;
     NoSleep sleeper;
     int setupShown = 0;
-    AppLink link{window, port, sleeper, [this] { ++setupShown; }};
+    AppLink link{window, port, sleeper, settings, [this] { ++setupShown; }};
 
     void arrive(const Bytes& b) {
         port.incoming = b;
@@ -79,15 +85,12 @@ Bytes readReply(std::uint8_t address, const ConfigImage& img) {
 class TestAppLink : public QObject {
     Q_OBJECT
   private slots:
-    void init() { qputenv("XDG_CONFIG_HOME", QByteArray(dir_.path().toLocal8Bit())); }
     void writeSendsWhatTheWindowShows();
     void writeWithValidationFailureSendsNothing();
     void readSetsTheWindow();
     void changeAddress();
     void portThatCannotOpen();
-
-  private:
-    QTemporaryDir dir_;
+    void opensTheStoredPort();
 };
 
 void TestAppLink::writeSendsWhatTheWindowShows() {
@@ -177,6 +180,13 @@ void TestAppLink::portThatCannotOpen() {
 
     f.window.setupAction()->trigger(); // "Communication Setting"
     QCOMPARE(f.setupShown, 2);
+}
+
+void TestAppLink::opensTheStoredPort() {
+    Fixture f;
+    f.settings.storeCommPort(QStringLiteral("5"));
+    f.window.readAction()->trigger();
+    QCOMPARE(f.port.opened, std::vector<int>{5});
 }
 
 QTEST_MAIN(TestAppLink)

@@ -4,7 +4,6 @@
 #include "Twips.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -16,10 +15,6 @@
 using namespace orvex;
 
 namespace {
-
-QSettings store() {
-    return QSettings(QStringLiteral("ORVEX-01"), QStringLiteral("ORVEX-01"));
-}
 
 QStringList entries(const QComboBox* list) {
     QStringList out;
@@ -42,11 +37,10 @@ void enter(QComboBox* list, const QString& text) {
 
 } // namespace
 
-// Runs in a settings store of its own under a temporary XDG_CONFIG_HOME.
+// Every test runs in a settings file of its own, in a temporary folder that goes with it.
 class TestSetupDialog : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -63,7 +57,7 @@ class TestSetupDialog : public QObject {
   private:
     // Active and focused as for a user, so that typing behaves as it would for one.
     SetupDialog* show() {
-        SetupDialog* d = SetupDialog::showOnce(sink_);
+        SetupDialog* d = SetupDialog::showOnce(sink_, *settings_);
         combo3_ = d->findChild<QComboBox*>(QStringLiteral("Combo3"));
         QApplication::setActiveWindow(d);
         combo3_->setFocus();
@@ -75,20 +69,19 @@ class TestSetupDialog : public QObject {
         QTest::mouseClick(d->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
     }
 
-    QTemporaryDir dir_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QSettings> store_;
+    std::unique_ptr<PortSettings> settings_;
     RecordingSink sink_;
     QComboBox* combo3_ = nullptr;
 };
 
-void TestSetupDialog::initTestCase() {
-    QVERIFY(dir_.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
-    QVERIFY(store().fileName().startsWith(dir_.path())); // never anyone's real settings
-}
-
 void TestSetupDialog::init() {
-    QSettings s = store();
-    s.clear();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    store_ = std::make_unique<QSettings>(dir_->filePath(QStringLiteral("ORVEX-01.conf")),
+                                         QSettings::IniFormat);
+    settings_ = std::make_unique<PortSettings>(*store_);
     sink_.messages.clear();
 }
 
@@ -99,6 +92,9 @@ void TestSetupDialog::cleanup() {
         if (auto* d = qobject_cast<SetupDialog*>(w))
             left << d;
     qDeleteAll(left);
+    settings_.reset();
+    store_.reset();
+    dir_.reset();
 }
 
 void TestSetupDialog::layout() {
@@ -178,7 +174,7 @@ void TestSetupDialog::okStoresThePort() {
     QFETCH(QString, stored);
     QFETCH(QString, entry);
     if (!stored.isEmpty())
-        portsettings::storeCommPort(stored);
+        settings_->storeCommPort(stored);
     QPointer<SetupDialog> d = show();
     if (!entry.isEmpty())
         enter(combo3_, entry);
@@ -186,7 +182,7 @@ void TestSetupDialog::okStoresThePort() {
     click(d, "Command1");
     QVERIFY(sink_.messages.isEmpty());
     QTRY_VERIFY(d.isNull());
-    QTEST(store().value(QStringLiteral("Setting/Comm Port")).toString(), "storedAfter");
+    QTEST(store_->value(QStringLiteral("Setting/Comm Port")).toString(), "storedAfter");
 
     show();
     QTEST(combo3_->currentText(), "shownNext");
@@ -207,7 +203,7 @@ void TestSetupDialog::refusesTextThatNamesNoPort_data() {
 
 void TestSetupDialog::refusesTextThatNamesNoPort() {
     QFETCH(QString, entry);
-    portsettings::storeCommPort(QStringLiteral("4"));
+    settings_->storeCommPort(QStringLiteral("4"));
     QPointer<SetupDialog> d = show();
     enter(combo3_, entry); // typed, so no completion may turn "Com" into an entry
     click(d, "Command1");
@@ -216,7 +212,7 @@ void TestSetupDialog::refusesTextThatNamesNoPort() {
     QCoreApplication::processEvents();
     QVERIFY(!d.isNull() && d->isVisible());
     QCOMPARE(combo3_->currentText(), entry); // left to be corrected
-    QCOMPARE(portsettings::commPort(), QStringLiteral("4"));
+    QCOMPARE(settings_->commPort(), QStringLiteral("4"));
 }
 
 void TestSetupDialog::leavingWithoutOkStoresNothing_data() {
@@ -228,7 +224,7 @@ void TestSetupDialog::leavingWithoutOkStoresNothing_data() {
 
 void TestSetupDialog::leavingWithoutOkStoresNothing() {
     QFETCH(QString, how);
-    portsettings::storeCommPort(QStringLiteral("4"));
+    settings_->storeCommPort(QStringLiteral("4"));
     QPointer<SetupDialog> d = show();
     combo3_->setCurrentIndex(combo3_->findText(QStringLiteral("Com9")));
     if (how == QLatin1String("Cancel"))
@@ -238,7 +234,7 @@ void TestSetupDialog::leavingWithoutOkStoresNothing() {
     else
         QTest::keyClick(d, Qt::Key_Escape);
     QTRY_VERIFY(d.isNull());
-    QCOMPARE(portsettings::commPort(), QStringLiteral("4"));
+    QCOMPARE(settings_->commPort(), QStringLiteral("4"));
     QVERIFY(sink_.messages.isEmpty());
 }
 
@@ -257,10 +253,7 @@ void TestSetupDialog::showingAgainBringsTheOpenOneForward() {
 }
 
 void TestSetupDialog::tipShowsTheDevice() {
-    {
-        QSettings s = store();
-        s.setValue(QStringLiteral("Ports/Com3"), QStringLiteral("/dev/ttyS1"));
-    }
+    store_->setValue(QStringLiteral("Ports/Com3"), QStringLiteral("/dev/ttyS1"));
     show();
     enter(combo3_, QStringLiteral("Com3"));
     QVERIFY2(combo3_->toolTip().contains(QStringLiteral("/dev/ttyS1")),

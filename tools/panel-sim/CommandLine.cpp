@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "BusAddress.h"
 #include "ConfigModel.h"
 #include "Encoding.h"
 
@@ -50,9 +51,11 @@ class Parser {
         else if (name == "--ack-every-frame")
             p.ackEveryFrame = true;
         else if (name == "--address")
-            number(name, 1, 247, [&](int v) { p.address = static_cast<std::uint8_t>(v); });
+            number(name, kMinBusAddress, kMaxBusAddress,
+                   [&](int v) { p.address = static_cast<std::uint8_t>(v); });
         else if (name == "--ack-address")
-            number(name, 0, 255, [&](int v) { p.ackAddress = static_cast<std::uint8_t>(v); });
+            number(name, 0, kMaxAddressByte,
+                   [&](int v) { p.ackAddress = static_cast<std::uint8_t>(v); });
         else if (name == "--split-reply")
             number(name, 0, 60000, [&](int v) { p.splitReplyGap = std::chrono::milliseconds{v}; });
         else if (name == "--image")
@@ -126,6 +129,8 @@ std::variant<Settings, CommandLineError> ParseCommandLine(std::span<const std::s
 }
 
 std::string Usage() {
+    const std::string addresses =
+        std::to_string(kMinBusAddress) + ".." + std::to_string(kMaxBusAddress);
     return "Usage: orvex-panel-sim [options]\n"
            "Stands in for an ORVEX-01 panel on a serial line (9600 8N1).\n"
            "\n"
@@ -135,7 +140,9 @@ std::string Usage() {
            "\n"
            "  --link PATH         also make a symlink PATH to the pseudo-terminal\n"
            "  --device PATH       use an existing serial device instead\n"
-           "  --address N         bus address, 1..247 (default 1)\n"
+           "  --address N         bus address, " +
+           addresses +
+           " (default 1)\n"
            "  --image HEX         starting image, 224 hex digits (default: startup values)\n"
            "  --no-reply          never answer\n"
            "  --split-reply MS    send the read reply as 60 bytes, a gap of MS ms, then 58\n"

@@ -1,18 +1,19 @@
 #include "PanelSim.h"
 
+#include "BusAddress.h"
 #include "Crc16.h"
 #include "Frames.h"
+#include "LineTime.h"
 
 #include <algorithm>
 
 namespace orvex::sim {
 namespace {
 
-constexpr std::uint8_t kReplyLength = 114;
+// The panel's read reply says how many read-image bytes follow its header.
+constexpr auto kReplyLength = static_cast<std::uint8_t>(kReadImageSize);
 constexpr int kWriteFrames = 3;
 constexpr std::size_t kSplitReplyHead = 60;
-constexpr std::uint8_t kFirstAddress = 1;
-constexpr std::uint8_t kLastAddress = 247;
 
 // Whole-frame length by function byte; 0 for a byte that starts no frame.
 std::size_t frameLength(std::uint8_t function) {
@@ -32,11 +33,6 @@ std::size_t frameLength(std::uint8_t function) {
     }
 }
 
-bool crcMatches(const Bytes& f) {
-    const auto crc = CalcCrc16(f, f.size() - 2);
-    return f[f.size() - 2] == crc[0] && f.back() == crc[1];
-}
-
 enum class Match { Complete, Incomplete, Invalid };
 
 Match matchFrame(const Bytes& buffer) {
@@ -48,12 +44,7 @@ Match matchFrame(const Bytes& buffer) {
     if (buffer.size() < length)
         return Match::Incomplete;
     const Bytes f(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length));
-    return crcMatches(f) ? Match::Complete : Match::Invalid;
-}
-
-void appendCrc(Bytes& f) {
-    const auto crc = CalcCrc16(f, f.size());
-    f.insert(f.end(), crc.begin(), crc.end());
+    return hasValidCrc(f) ? Match::Complete : Match::Invalid;
 }
 
 struct WriteShape {
@@ -225,8 +216,7 @@ void PanelSim::handleWrite(const Bytes& f, Output& out) {
 
 void PanelSim::handleAddressChange(const Bytes& f, Output& out) {
     const std::uint8_t next = f[5];
-    const bool valid = f[2] == 0x00 && f[3] == 0x64 && f[4] == 0x00 && next >= kFirstAddress &&
-                       next <= kLastAddress;
+    const bool valid = f[2] == 0x00 && f[3] == 0x64 && f[4] == 0x00 && isBusAddress(next);
     if (!valid) {
         out.received.push_back({"bad-address-change", f});
         return;
@@ -257,21 +247,13 @@ void PanelSim::sendAck(Output& out) const {
     reply(BuildAckFrame(options_.ackAddress.value_or(options_.address)), out);
 }
 
-std::chrono::nanoseconds LinePacer::byteTime(std::size_t count) {
-    constexpr std::int64_t kBitsPerByte = 10;
-    constexpr std::int64_t kBaud = 9600;
-    constexpr std::int64_t kNsPerSecond = 1'000'000'000;
-    return std::chrono::nanoseconds{static_cast<std::int64_t>(count) * kBitsPerByte * kNsPerSecond /
-                                    kBaud};
-}
-
 void LinePacer::queue(const Segment& segment, Time now) {
     if (segment.bytes.empty())
         return;
     const Time start = std::max(now, lineFree_) + segment.gap;
     for (std::size_t i = 0; i < segment.bytes.size(); ++i)
-        pending_.push_back({start + byteTime(i + 1), segment.bytes[i]});
-    lineFree_ = start + byteTime(segment.bytes.size());
+        pending_.push_back({start + lineTime(i + 1), segment.bytes[i]});
+    lineFree_ = start + lineTime(segment.bytes.size());
 }
 
 std::optional<Time> LinePacer::nextDue() const {

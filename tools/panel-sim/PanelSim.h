@@ -85,7 +85,7 @@ Bytes BuildReadReplyFrame(std::uint8_t address, const ConfigImage& image);
 Bytes BuildAckFrame(std::uint8_t address);
 std::string ToHex(std::span<const std::uint8_t> bytes, bool spaced);
 
-// Gives each outgoing byte the moment a 9600-baud 8N1 line (10 bits a byte) has sent it.
+// Gives each outgoing byte the moment the line has sent it.
 // Deadlines are absolute from the start of each segment, so pacing does not drift.
 class LinePacer {
   public:
@@ -97,8 +97,6 @@ class LinePacer {
     void consume(std::size_t count);
     // Forgets what is still queued, for a listener that has gone away.
     void clear();
-
-    static std::chrono::nanoseconds byteTime(std::size_t count);
 
   private:
     struct Pending {

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Bytes.h"
+#include "ConfigImage.h"
+#include "LinkMessages.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace orvex {
+
+// What a port operation did: succeeded, or failed with a detail for the user, e.g.
+// "/dev/ttyUSB0: Permission denied".
+class [[nodiscard]] PortResult {
+  public:
+    static PortResult success() { return PortResult(); }
+    static PortResult failure(std::string detail) { return PortResult(std::move(detail)); }
+
+    bool ok() const { return !failed_; }
+    const std::string& detail() const { return detail_; }
+
+  private:
+    PortResult() = default;
+    explicit PortResult(std::string detail) : failed_(true), detail_(std::move(detail)) {}
+
+    bool failed_ = false;
+    std::string detail_;
+};
+
+// The port the link drives.
+class SerialPort {
+  public:
+    virtual ~SerialPort() = default;
+    virtual bool isOpen() const = 0;
+    // Opens port number `port` at 9600 8N1.
+    virtual PortResult open(int port) = 0;
+    // Writes the frame and waits, within a bound, until the line has sent it.
+    virtual PortResult send(const Bytes& frame) = 0;
+    // Every byte waiting now; nothing when the port is closed.
+    virtual Bytes readAll() = 0;
+    virtual void close() = 0;
+};
+
+// The blocking pauses between write frames and before reading a reply.
+class Sleeper {
+  public:
+    virtual ~Sleeper() = default;
+    virtual void sleepMs(int ms) = 0;
+};
+
+// What the main window provides. `encode` and `notify` may run a nested event loop (a modal
+// box), during which timer ticks and port notifications reach the controller again.
+class LinkHost {
+  public:
+    virtual ~LinkHost() = default;
+    // nullopt when validation failed; the host has then told the user why.
+    virtual std::optional<ConfigImage> encode() = 0;
+    virtual void decode(std::uint8_t address, const ReadImage& image) = 0;
+    virtual std::string currentAddressText() const = 0;
+    virtual std::string newAddressText() const = 0;
+    virtual void setCurrentAddressText(const std::string& text) = 0;
+    // The stored "Comm Port" text, read each time the port is opened.
+    virtual std::string commPortSetting() const = 0;
+    virtual void setTimerActive(bool on) = 0;
+    virtual void notify(LinkMessage m, const std::string& detail) = 0;
+    // Shows the Setup dialog without blocking.
+    virtual void openSetupDialog() = 0;
+};
+
+} // namespace orvex

@@ -1,0 +1,38 @@
+#include "LinkMessages.h"
+
+namespace orvex {
+
+std::string_view messageText(LinkMessage m) {
+    switch (m) {
+    case LinkMessage::UploadCompleted:
+        return "UPLOAD COMPLETED";
+    case LinkMessage::DownloadCompleted:
+        return "DOWNLOAD COMPLETED";
+    case LinkMessage::UploadFail:
+        return "UPLOAD FAIL.";
+    case LinkMessage::DownloadFail:
+        return "DOWNLOAD FAIL.";
+    case LinkMessage::InvalidPortNumber:
+        return "Invalid Port Number.";
+    case LinkMessage::InvalidAddress:
+        return "Invalid Address.";
+    }
+    return {};
+}
+
+LinkMessageKind messageKind(LinkMessage m) {
+    switch (m) {
+    case LinkMessage::UploadCompleted:
+    case LinkMessage::DownloadCompleted:
+        return LinkMessageKind::Information;
+    case LinkMessage::UploadFail:
+    case LinkMessage::DownloadFail:
+        return LinkMessageKind::Error;
+    case LinkMessage::InvalidPortNumber:
+    case LinkMessage::InvalidAddress:
+        return LinkMessageKind::Plain;
+    }
+    return LinkMessageKind::Plain;
+}
+
+} // namespace orvex
