@@ -18,7 +18,7 @@ WordPair wordsOf(Attribute a) {
     return {"", ""};
 }
 
-const std::string& InputSettings::word(Attribute a) const {
+const std::string& InputWords::word(Attribute a) const {
     switch (a) {
     case Attribute::InputType:
         return inputType;
@@ -34,8 +34,8 @@ const std::string& InputSettings::word(Attribute a) const {
     return faultIndicator;
 }
 
-std::string& InputSettings::word(Attribute a) {
-    return const_cast<std::string&>(static_cast<const InputSettings&>(*this).word(a));
+std::string& InputWords::word(Attribute a) {
+    return const_cast<std::string&>(static_cast<const InputWords&>(*this).word(a));
 }
 
 } // namespace orvex

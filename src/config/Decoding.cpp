@@ -15,13 +15,12 @@ std::optional<bool> flag(std::uint8_t v, std::uint8_t on, std::uint8_t off) {
 
 DecodedImage DecodeImage(std::span<const std::uint8_t, kImageSize> img) {
     DecodedImage d;
-    for (std::size_t ai = 0; ai < kAttributes.size(); ++ai) {
-        const Attribute a = kAttributes[ai];
+    for (const Attribute a : kAttributes) {
         const WordPair w = wordsOf(a);
         const std::size_t base = maskOffset(a);
         for (int n = 1; n <= kInputCount; ++n) {
             const bool bit = (img[base + maskByte(n)] & maskBit(n)) != 0;
-            d.words[n - 1][ai] = bit ? w.first : w.second;
+            d.words[n - 1].word(a) = bit ? w.first : w.second;
         }
     }
     d.autoAck = flag(img[image::kAutoAckFlag], image::kAutoAckOn, image::kAutoAckOff);

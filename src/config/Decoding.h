@@ -15,7 +15,7 @@ namespace orvex {
 // nullopt, and the setting it governs must be left as it was.
 struct DecodedImage {
     // Five words per input, always present: every mask bit is meaningful.
-    std::array<std::array<std::string, 5>, kInputCount> words{};
+    std::array<InputWords, kInputCount> words;
     std::optional<bool> autoAck;
     TimeCodeEffect autoAckTime{TimeCodeEffect::ClearSelection};
     std::optional<int> flashRateMs;

@@ -16,27 +16,50 @@ constexpr int kTabRowHeight = 360; // twips; page contents are placed relative t
 constexpr int kContainerWidth = 14175;
 constexpr int kContainerHeight = 8655;
 
-// Container coordinates in twips to a rectangle inside a page, which starts below the tabs.
-QRect inPage(int left, int top, int width, int height) {
-    return twRect(left, top - kTabRowHeight, width, height);
-}
+// The seven pages: tab caption, frame, and the frame's and scroll bar's places in the container.
+// Page 1 holds two columns and is wider; the others' bars stand at their frame's right edge.
+constexpr struct {
+    const char* tab;
+    const char* frame;
+    TwipsRect frameAt;
+    TwipsRect barAt;
+} kPages[kPageCount] = {
+    {"INPUT 1-16", "Frame5", {240, 360, 13695, 8175}, {13920, 480, 255, 6735}},
+    {"INPUT 17-24", "Frame6", {240, 360, 12735, 8055}, {12975, 480, 495, 6735}},
+    {"INPUT 25-32", "Frame7", {240, 360, 12735, 8055}, {12975, 480, 495, 6735}},
+    {"INPUT 33-40", "Frame8", {240, 360, 12735, 8055}, {12975, 480, 495, 6735}},
+    {"INPUT 41-48", "Frame9", {240, 360, 12735, 8055}, {12975, 480, 495, 6735}},
+    {"INPUT 49-56", "Frame10", {240, 360, 12735, 8055}, {12975, 480, 495, 6735}},
+    {"INPUT 57-64", "Frame11", {240, 360, 12735, 8055}, {12975, 480, 495, 6735}},
+};
 
-QString tabCaption(int page) {
-    if (page == 0)
-        return QStringLiteral("INPUT 1-16");
-    const int first = 17 + 8 * (page - 1);
-    return QStringLiteral("INPUT %1-%2").arg(first).arg(first + 7);
+// The columns of eight inputs, one row each: which page they are on and the lefts of their
+// editors and delay frames within the page frame.
+constexpr struct {
+    int firstInput;
+    int page;
+    int editorLeft;
+    int delayLeft;
+} kColumns[] = {
+    {1, 0, 120, 5760},   {9, 0, 6840, 12480}, {17, 1, 3840, 9480}, {25, 2, 3840, 9480},
+    {33, 3, 3840, 9480}, {41, 4, 3840, 9480}, {49, 5, 3840, 9480}, {57, 6, 3840, 9480},
+};
+
+// Delay frames and the delay box inside each, in twips.
+constexpr TwipsRect kDelayFrameSize{0, 0, 1095, 975};
+constexpr TwipsRect kDelayCaptionAt{90, 60, 990, 255};
+constexpr TwipsRect kDelayBoxAt{120, 360, 855, 315};
+
+// Container coordinates in twips to a rectangle inside a page, which starts below the tabs.
+QRect inPage(const TwipsRect& r) {
+    return twRect(r.left, r.top - kTabRowHeight, r.width, r.height);
 }
 
 } // namespace
 
 InputSlot slotOf(int n) {
-    const int row = (n - 1) % 8;
-    if (n <= 8)
-        return {0, row, 120, 5760};
-    if (n <= 16)
-        return {0, row, 6840, 12480};
-    return {1 + (n - 17) / 8, row, 3840, 9480};
+    const auto& column = kColumns[(n - 1) / kRowsPerPage];
+    return {column.page, (n - 1) % kRowsPerPage, column.editorLeft, column.delayLeft};
 }
 
 InputPages::InputPages(QWidget* parent) : QWidget(parent) {
@@ -48,7 +71,7 @@ InputPages::InputPages(QWidget* parent) : QWidget(parent) {
     tabs_->setExpanding(true);
     tabs_->setGeometry(twRect(0, 0, kContainerWidth, kTabRowHeight));
     for (int p = 0; p < kPageCount; ++p) {
-        tabs_->addTab(tabCaption(p));
+        tabs_->addTab(QLatin1String(kPages[p].tab));
         buildPage(p);
     }
     for (int n = 1; n <= kInputCount; ++n)
@@ -67,14 +90,14 @@ void InputPages::buildPage(int p) {
     pages_[p] = page;
 
     auto* frame = new QFrame(page);
-    frame->setObjectName(QStringLiteral("Frame%1").arg(5 + p));
-    frame->setGeometry(p == 0 ? inPage(240, 360, 13695, 8175) : inPage(240, 360, 12735, 8055));
+    frame->setObjectName(QLatin1String(kPages[p].frame));
+    frame->setGeometry(inPage(kPages[p].frameAt));
     frames_[p] = frame;
 
     auto* bar = new QScrollBar(Qt::Vertical, page);
     bar->setObjectName(QStringLiteral("VScroll1"));
     bar->setProperty("index", p);
-    bar->setGeometry(p == 0 ? inPage(13920, 480, 255, 6735) : inPage(12975, 480, 495, 6735));
+    bar->setGeometry(inPage(kPages[p].barAt));
     bar->setRange(0, kScrollMax);
     bar->setSingleStep(kScrollMax);
     bar->setPageStep(kScrollMax);
@@ -96,16 +119,17 @@ void InputPages::buildSlot(int n) {
     auto* box = new QFrame(frame);
     box->setObjectName(QStringLiteral("FrameT%1").arg(n));
     box->setFrameShape(QFrame::StyledPanel);
-    box->setGeometry(twRect(s.delayLeft, s.homeTop(), 1095, 975));
+    box->setGeometry(
+        twRect(s.delayLeft, s.homeTop(), kDelayFrameSize.width, kDelayFrameSize.height));
     if (s.row == 0) {
         auto* caption = new QLabel(QStringLiteral("Input Delay"), box);
-        caption->setGeometry(twRect(90, 60, 990, 255));
+        caption->setGeometry(twRect(kDelayCaptionAt));
     }
     delayFrames_[n - 1] = box;
 
     auto* list = new EditableList(box);
     list->setObjectName(QStringLiteral("ComboT%1").arg(n));
-    list->setGeometry(twRect(120, 360, 855, 315));
+    list->setGeometry(twRect(kDelayBoxAt));
     delays_[n - 1] = list;
 }
 

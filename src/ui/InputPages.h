@@ -21,12 +21,16 @@ struct InputSlot {
     int row;
     int editorLeft;
     int delayLeft;
-    int homeTop() const { return 120 + 960 * row; }
+    int homeTop() const { return kFirstRowTop + kRowPitch * row; }
+
+    static constexpr int kFirstRowTop = 120;
+    static constexpr int kRowPitch = 960;
 };
-InputSlot slotOf(int n);
+[[nodiscard]] InputSlot slotOf(int n);
 
 constexpr int kPageCount = 7;
-constexpr int kScrollMax = 960;
+constexpr int kRowsPerPage = 8;
+constexpr int kScrollMax = InputSlot::kRowPitch; // one row
 
 // The tab container of the seven input pages, holding all 64 input editors and delay boxes.
 // Its tab row and page switching are its own, so that figures stay in twips and disabling

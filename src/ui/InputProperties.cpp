@@ -1,5 +1,6 @@
 #include "InputProperties.h"
 
+#include "Layout.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -13,16 +14,39 @@
 namespace orvex {
 namespace {
 
-struct WordPair {
-    QLatin1String first;  // the number 1: first option selected, or box ticked
-    QLatin1String second; // the number 0
+// The words a setter's numbers stand for: 1 selects the first option of a pair or ticks the
+// box, 0 the other. For the two boxes that is the reverse of the image's mask order.
+struct NumberWords {
+    QLatin1String one;
+    QLatin1String zero;
 };
 
-constexpr WordPair kContact{QLatin1String("NO"), QLatin1String("NC")};
-constexpr WordPair kReset{QLatin1String("MANUAL"), QLatin1String("AUTO")};
-constexpr WordPair kSounder{QLatin1String("BUZZER"), QLatin1String("BELL")};
-constexpr WordPair kBoth{QLatin1String("BOTH"), QLatin1String("SINGLE")};
-constexpr WordPair kRole{QLatin1String("INDICATOR"), QLatin1String("FAULT")};
+constexpr NumberWords kContact{QLatin1String("NO"), QLatin1String("NC")};
+constexpr NumberWords kReset{QLatin1String("MANUAL"), QLatin1String("AUTO")};
+constexpr NumberWords kSounder{QLatin1String("BUZZER"), QLatin1String("BELL")};
+constexpr NumberWords kBoth{QLatin1String("BOTH"), QLatin1String("SINGLE")};
+constexpr NumberWords kRole{QLatin1String("INDICATOR"), QLatin1String("FAULT")};
+
+// The editor in twips: four frames side by side, each pair of options in a frame of its own
+// so that auto-exclusion keeps the pairs independent.
+constexpr int kWidth = 5760;
+constexpr int kHeight = 1080;
+
+constexpr ControlRow kControls[] = {
+    {"Frame7", Kind::Frame, "", 120, 0, 1335, 975},
+    {"lblInput", Kind::Label, "INPUT 1", 120, 240, 1095, 255, "Frame7"},
+    {"ChkIndicator", Kind::Check, "Indicator", 120, 600, 975, 255, "Frame7"},
+    {"Frame6", Kind::Frame, "", 1320, 0, 1335, 975},
+    {"OptNo", Kind::Option, "NO", 240, 240, 855, 255, "Frame6"},
+    {"OptNc", Kind::Option, "NC", 240, 600, 975, 255, "Frame6"},
+    {"Frame3", Kind::Frame, "", 2520, 0, 1335, 975},
+    {"OptManual", Kind::Option, "Manual", 240, 240, 855, 255, "Frame3"},
+    {"OptAuto", Kind::Option, "Auto", 240, 600, 975, 255, "Frame3"},
+    {"Frame4", Kind::Frame, "", 3840, 0, 1815, 975},
+    {"OptBuzzer", Kind::Option, "Buzzer", 120, 240, 855, 255, "Frame4"},
+    {"OptBell", Kind::Option, "Bell", 120, 600, 735, 255, "Frame4"},
+    {"ChkBoth", Kind::Check, "Both", 960, 480, 735, 255, "Frame4"},
+};
 
 QColor highlightColour() {
     return QColor(0xC0, 0xC0, 0xC0);
@@ -67,43 +91,24 @@ void paintOption(QRadioButton* option, bool lit) {
 
 // Selects the option the value names. Its partner is cleared by auto-exclusion: an
 // auto-exclusive option cannot be unchecked directly.
-void setPair(const QVariant& value, const WordPair& words, QRadioButton* first,
+void setPair(const QVariant& value, const NumberWords& words, QRadioButton* first,
              QRadioButton* second, QLatin1String& stored) {
-    const auto choice = InputProperties::matchChoice(value, words.first, words.second);
+    const auto choice = InputProperties::matchChoice(value, words.one, words.zero);
     if (!choice)
         return;
     const bool isFirst = *choice == InputProperties::Choice::First;
     (isFirst ? first : second)->setChecked(true);
-    stored = isFirst ? words.first : words.second;
+    stored = isFirst ? words.one : words.zero;
 }
 
-template <class Widget>
-Widget* addChild(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-    auto* widget = new Widget(text, parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QRadioButton* addOption(QWidget* frame, const char* name, const QString& text,
-                        const QRect& geometry) {
-    auto* option = addChild<QRadioButton>(frame, name, text, geometry);
-    // Buttons fill with Button by default; the highlight goes on Window instead, so that Button
-    // keeps the face colour the other option of the pair shows.
+// Buttons fill with Button by default; the highlight goes on Window instead, so that Button
+// keeps the face colour the other option of the pair shows.
+void styleOption(QRadioButton* option) {
     option->setBackgroundRole(QPalette::Window);
     option->setAutoFillBackground(true);
     QPalette palette = option->palette();
     palette.setColor(QPalette::Disabled, QPalette::WindowText, disabledCaptionColour());
     option->setPalette(palette);
-    return option;
-}
-
-QFrame* addFrame(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QLatin1String(name));
-    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    frame->setGeometry(geometry);
-    return frame;
 }
 
 QFont labelFont() {
@@ -123,44 +128,36 @@ InputProperties::InputProperties(QWidget* parent) : QWidget(parent) {
 }
 
 QSize InputProperties::sizeHint() const {
-    return twRect(0, 0, 5760, 1080).size();
+    return twRect(0, 0, kWidth, kHeight).size();
 }
 
 void InputProperties::buildChildren() {
-    // Each pair sits in a frame of its own, so auto-exclusion keeps the pairs independent.
-    QFrame* frame7 = addFrame(this, "Frame7", twRect(120, 0, 1335, 975));
-    lblInput_ = addChild<QLabel>(frame7, "lblInput", QStringLiteral("INPUT 1"),
-                                 twRect(120, 240, 1095, 255));
+    const BuiltControls c = buildControls(this, kControls);
+    for (const char* frame : {"Frame7", "Frame6", "Frame3", "Frame4"})
+        c.get<QFrame>(frame)->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    lblInput_ = c.get<QLabel>("lblInput");
     lblInput_->setFont(labelFont());
-    chkIndicator_ = addChild<QCheckBox>(frame7, "ChkIndicator", QStringLiteral("Indicator"),
-                                        twRect(120, 600, 975, 255));
-
-    QFrame* frame6 = addFrame(this, "Frame6", twRect(1320, 0, 1335, 975));
-    optNo_ = addOption(frame6, "OptNo", QStringLiteral("NO"), twRect(240, 240, 855, 255));
-    optNc_ = addOption(frame6, "OptNc", QStringLiteral("NC"), twRect(240, 600, 975, 255));
-
-    QFrame* frame3 = addFrame(this, "Frame3", twRect(2520, 0, 1335, 975));
-    optManual_ =
-        addOption(frame3, "OptManual", QStringLiteral("Manual"), twRect(240, 240, 855, 255));
-    optAuto_ = addOption(frame3, "OptAuto", QStringLiteral("Auto"), twRect(240, 600, 975, 255));
-
-    QFrame* frame4 = addFrame(this, "Frame4", twRect(3840, 0, 1815, 975));
-    optBuzzer_ =
-        addOption(frame4, "OptBuzzer", QStringLiteral("Buzzer"), twRect(120, 240, 855, 255));
-    optBell_ = addOption(frame4, "OptBell", QStringLiteral("Bell"), twRect(120, 600, 735, 255));
-    chkBoth_ =
-        addChild<QCheckBox>(frame4, "ChkBoth", QStringLiteral("Both"), twRect(960, 480, 735, 255));
+    chkIndicator_ = c.get<QCheckBox>("ChkIndicator");
+    optNo_ = c.get<QRadioButton>("OptNo");
+    optNc_ = c.get<QRadioButton>("OptNc");
+    optManual_ = c.get<QRadioButton>("OptManual");
+    optAuto_ = c.get<QRadioButton>("OptAuto");
+    optBuzzer_ = c.get<QRadioButton>("OptBuzzer");
+    optBell_ = c.get<QRadioButton>("OptBell");
+    chkBoth_ = c.get<QCheckBox>("ChkBoth");
+    for (QRadioButton* option : {optNo_, optNc_, optManual_, optAuto_, optBuzzer_, optBell_})
+        styleOption(option);
 }
 
 // Reactions hang on toggled, not clicked, so that program steps run them exactly as the user's
 // clicks do, nested inside the step that caused them.
 void InputProperties::wireBehaviours() {
-    wireOption(optNo_, optNc_, &inputType_, kContact.first);
-    wireOption(optNc_, optNo_, &inputType_, kContact.second);
-    wireOption(optManual_, optAuto_, &faultType_, kReset.first);
-    wireOption(optAuto_, optManual_, &faultType_, kReset.second);
-    wireOption(optBuzzer_, optBell_, &outputType_, kSounder.first);
-    wireOption(optBell_, optBuzzer_, &outputType_, kSounder.second);
+    wireOption(optNo_, optNc_, &inputType_, kContact.one);
+    wireOption(optNc_, optNo_, &inputType_, kContact.zero);
+    wireOption(optManual_, optAuto_, &faultType_, kReset.one);
+    wireOption(optAuto_, optManual_, &faultType_, kReset.zero);
+    wireOption(optBuzzer_, optBell_, &outputType_, kSounder.one);
+    wireOption(optBell_, optBuzzer_, &outputType_, kSounder.zero);
     connect(chkBoth_, &QCheckBox::toggled, this, &InputProperties::onBothToggled);
     connect(chkIndicator_, &QCheckBox::toggled, this, &InputProperties::onIndicatorToggled);
 }
@@ -180,7 +177,7 @@ void InputProperties::wireOption(QRadioButton* option, QRadioButton* partner, QL
 }
 
 void InputProperties::onBothToggled(bool ticked) {
-    outputBoth_ = ticked ? kBoth.first : kBoth.second;
+    outputBoth_ = ticked ? kBoth.one : kBoth.zero;
     setSounderEnabled(!ticked);
     optBuzzer_->setChecked(true);
 }
@@ -188,14 +185,14 @@ void InputProperties::onBothToggled(bool ticked) {
 // Either way the role changes, the input starts again from MANUAL, SINGLE, BUZZER.
 void InputProperties::onIndicatorToggled(bool ticked) {
     const bool enable = !ticked;
-    faultIndicator_ = ticked ? kRole.first : kRole.second;
-    faultType_ = kReset.first;
+    faultIndicator_ = ticked ? kRole.one : kRole.zero;
+    faultType_ = kReset.one;
     setResetEnabled(enable);
     optManual_->setChecked(true);
-    outputBoth_ = kBoth.second;
+    outputBoth_ = kBoth.zero;
     chkBoth_->setEnabled(enable);
     chkBoth_->setChecked(false); // its own reaction enables the sounder options...
-    outputType_ = kSounder.first;
+    outputType_ = kSounder.one;
     setSounderEnabled(enable); // ...so this must come after it
     optBuzzer_->setChecked(true);
 }
@@ -218,11 +215,11 @@ void InputProperties::runCreationSteps() {
     optBuzzer_->setChecked(true);
     chkIndicator_->setChecked(false);
     chkBoth_->setChecked(false);
-    setInputType(QVariant(kContact.first));
-    setFaultType(QVariant(kReset.first));
-    setOutputType(QVariant(kSounder.first));
-    setOutputBoth(QVariant(kBoth.second));
-    faultIndicator_ = kRole.second;
+    setInputType(QVariant(kContact.one));
+    setFaultType(QVariant(kReset.one));
+    setOutputType(QVariant(kSounder.one));
+    setOutputBoth(QVariant(kBoth.zero));
+    faultIndicator_ = kRole.zero;
 }
 
 std::optional<InputProperties::Choice>
@@ -256,17 +253,17 @@ void InputProperties::setOutputType(const QVariant& value) {
 }
 
 void InputProperties::setOutputBoth(const QVariant& value) {
-    const auto choice = matchChoice(value, kBoth.first, kBoth.second);
+    const auto choice = matchChoice(value, kBoth.one, kBoth.zero);
     if (!choice)
         return;
     const bool both = *choice == Choice::First;
     chkBoth_->setChecked(both);
     setSounderEnabled(!both); // also on an indicator input
-    outputBoth_ = both ? kBoth.first : kBoth.second;
+    outputBoth_ = both ? kBoth.one : kBoth.zero;
 }
 
 void InputProperties::setFaultIndicator(const QVariant& value) {
-    const auto choice = matchChoice(value, kRole.first, kRole.second);
+    const auto choice = matchChoice(value, kRole.one, kRole.zero);
     if (!choice)
         return;
     const bool indicator = *choice == Choice::First;
@@ -275,7 +272,7 @@ void InputProperties::setFaultIndicator(const QVariant& value) {
     chkBoth_->setEnabled(!indicator);
     if (indicator || !chkBoth_->isChecked())
         setSounderEnabled(!indicator);
-    faultIndicator_ = indicator ? kRole.first : kRole.second;
+    faultIndicator_ = indicator ? kRole.one : kRole.zero;
 }
 
 QString InputProperties::caption() const {

@@ -1,8 +1,10 @@
 #include "MainWindow.h"
 
 #include "EditableList.h"
+#include "InputBinding.h"
 #include "InputPages.h"
 #include "InputProperties.h"
+#include "Layout.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -18,24 +20,102 @@
 namespace orvex {
 namespace {
 
+// The window, in twips: its size at creation, its left edge on the screen, its size limits
+// and where the input pages stand below the band of panels.
+constexpr int kCreatedWidth = 14475;
+constexpr int kCreatedHeight = 10950;
+constexpr int kCreatedLeft = 7680;
+constexpr int kStartupTop = 50;
 constexpr int kMaxWidth = 14460;
 constexpr int kMaxHeight = 12255;
-constexpr int kBandTop = 120;
-constexpr int kBandHeight = 1575;
+constexpr int kPagesLeft = 0;
+constexpr int kPagesTop = 2640;
 
-template <typename W, typename... Args>
-W* make(QWidget* parent, const char* name, const QRect& geometry, Args&&... args) {
-    auto* w = new W(std::forward<Args>(args)..., parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(geometry);
-    return w;
-}
+// Every control of the window above the input pages. Panels are 1575 high with their tops at
+// 120; the group buttons stand in two rows of five columns below them.
+constexpr ControlRow kControls[] = {
+    {"fraNoOfPoint", Kind::Panel, "NO.Of Point.", 120, 120, 2055, 1575},
+    {"OptNoInput16", Kind::Option, "16", 120, 300, 600, 300, "fraNoOfPoint"},
+    {"OptNoInput24", Kind::Option, "24", 750, 300, 600, 300, "fraNoOfPoint"},
+    {"OptNoInput32", Kind::Option, "32", 1380, 300, 600, 300, "fraNoOfPoint"},
+    {"OptNoInput40", Kind::Option, "40", 120, 720, 600, 300, "fraNoOfPoint"},
+    {"OptNoInput48", Kind::Option, "48", 750, 720, 600, 300, "fraNoOfPoint"},
+    {"OptNoInput56", Kind::Option, "56", 1380, 720, 600, 300, "fraNoOfPoint"},
+    {"OptNoInput64", Kind::Option, "64", 120, 1140, 600, 300, "fraNoOfPoint"},
 
-QGroupBox* panel(QWidget* parent, const QString& caption, int left, int width) {
-    auto* box = new QGroupBox(caption, parent);
-    box->setGeometry(twRect(left, kBandTop, width, kBandHeight));
-    return box;
-}
+    {"fraAutoAck", Kind::Panel, "Auto Ack. Setting", 2160, 120, 1815, 1575},
+    {"chkAutoAck", Kind::Check, "Use Auto Ack.", 120, 360, 1575, 300, "fraAutoAck"},
+    {"cbbAutoAckTime", Kind::List, "", 120, 840, 975, 315, "fraAutoAck"},
+    {"Label1", Kind::Label, "Sec.", 1200, 870, 495, 255, "fraAutoAck"},
+
+    {"fraFlash", Kind::Panel, "Flash Timming", 3960, 120, 3015, 1575},
+    {"OptflashingRate125", Kind::Option, "125ms", 120, 300, 930, 300, "fraFlash"},
+    {"OptflashingRate250", Kind::Option, "250ms", 1080, 300, 930, 300, "fraFlash"},
+    {"OptflashingRate375", Kind::Option, "375ms", 2040, 300, 930, 300, "fraFlash"},
+    {"OptflashingRate500", Kind::Option, "500ms", 120, 720, 930, 300, "fraFlash"},
+    {"OptflashingRate625", Kind::Option, "625ms", 1080, 720, 930, 300, "fraFlash"},
+    {"OptflashingRate750", Kind::Option, "750ms", 2040, 720, 930, 300, "fraFlash"},
+    {"OptflashingRate875", Kind::Option, "875ms", 120, 1140, 930, 300, "fraFlash"},
+    {"OptflashingRate1000", Kind::Option, "1000ms", 1080, 1140, 930, 300, "fraFlash"},
+
+    {"fraModbus", Kind::Panel, "Modbus Setting", 6960, 120, 2055, 1575},
+    {"TextAddrNow", Kind::Text, "1", 120, 360, 735, 375, "fraModbus"},
+    {"Label2", Kind::Label, "Current     Addr.", 960, 300, 975, 495, "fraModbus"},
+    {"TextAddrNew", Kind::Text, "1", 120, 1020, 735, 375, "fraModbus"},
+    {"Command1", Kind::Button, "Change", 960, 960, 975, 435, "fraModbus"},
+
+    {"fraInputDelay", Kind::Panel, "Input Delay", 9000, 120, 1575, 1575},
+    {"cbbFaultDelayTime", Kind::List, "", 120, 360, 1335, 315, "fraInputDelay"},
+    {"TimeAllChange", Kind::Button, "ChangeAll", 120, 840, 1335, 495, "fraInputDelay"},
+
+    {"fraRingback", Kind::Panel, "Ringback", 10560, 120, 3495, 1575},
+    {"ChkRingback", Kind::Check, "Ringback", 120, 360, 1335, 300, "fraRingback"},
+    {"CheckRefault", Kind::Check, "RingbackReAlarm", 1560, 360, 1815, 300, "fraRingback"},
+    {"ComboRingback", Kind::List, "", 1560, 840, 1095, 315, "fraRingback"},
+    {"Label3", Kind::Label, "Min.", 2760, 870, 615, 255, "fraRingback"},
+
+    {"alarm_btn", Kind::Button, "Alarm(all)", 2520, 1680, 975, 495},
+    {"indicator_btn", Kind::Button, "Indicator(all)", 2520, 2160, 975, 495},
+    {"NO_btn", Kind::Button, "NO(all)", 4110, 1680, 975, 495},
+    {"NC_btn", Kind::Button, "NC(all)", 4110, 2160, 975, 495},
+    {"manual_btn", Kind::Button, "Manual(all)", 5700, 1680, 975, 495},
+    {"auto_btn", Kind::Button, "Auto(all)", 5700, 2160, 975, 495},
+    {"Buzzer_btn", Kind::Button, "Buzzer(all)", 7290, 1680, 975, 495},
+    {"Bell_btn", Kind::Button, "Bell(all)", 7290, 2160, 975, 495},
+    {"bothnon_btn", Kind::Button, "Both(Non)", 8880, 1680, 975, 495},
+    {"bothall_btn", Kind::Button, "Both(all)", 8880, 2160, 975, 495},
+};
+
+// What each group button sets on all 64 inputs.
+constexpr struct {
+    const char* button;
+    Attribute attribute;
+    const char* word;
+} kGroupCommands[] = {
+    {"alarm_btn", Attribute::FaultIndicator, "FAULT"},
+    {"indicator_btn", Attribute::FaultIndicator, "INDICATOR"},
+    {"NO_btn", Attribute::InputType, "NO"},
+    {"NC_btn", Attribute::InputType, "NC"},
+    {"manual_btn", Attribute::FaultType, "MANUAL"},
+    {"auto_btn", Attribute::FaultType, "AUTO"},
+    {"Buzzer_btn", Attribute::OutputType, "BUZZER"},
+    {"Bell_btn", Attribute::OutputType, "BELL"},
+    {"bothnon_btn", Attribute::OutputBoth, "SINGLE"},
+    {"bothall_btn", Attribute::OutputBoth, "BOTH"},
+};
+
+// The menu bar, left to right; a row without an entry is a command on the bar itself.
+constexpr struct {
+    const char* menu;
+    const char* menuName;
+    const char* entry;
+    const char* entryName;
+} kMenus[] = {
+    {"File", "mnuFile", "Exit", "mnuExit"},
+    {"Communication Setting", "mnuComSetting", nullptr, nullptr},
+    {"Read/WriteConfig", "mnuReadWrite", "WriteConfig.", "mnuDownload"},
+    {"Read/WriteConfig", "mnuReadWrite", "ReadConfig.", "mnuUpload"},
+};
 
 } // namespace
 
@@ -68,19 +148,13 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     auto* central = new QWidget(this);
     setCentralWidget(central);
     buildMenus();
-    buildPointCountPanel();
-    buildAutoAckPanel();
-    buildFlashPanel();
-    buildModbusPanel();
-    buildDelayPanel();
-    buildRingbackPanel();
-    buildGroupButtons();
+    takeControls(buildControls(central, kControls));
     pages_ = new InputPages(central);
-    pages_->move(tw(0), tw(2640));
+    pages_->move(tw(kPagesLeft), tw(kPagesTop));
     // Larger sizes snap back to the limit; there is no lower limit.
     setMaximumSize(tw(kMaxWidth), tw(kMaxHeight));
-    resize(tw(14475), tw(10950));
-    move(tw(7680), 0);
+    resize(tw(kCreatedWidth), tw(kCreatedHeight));
+    move(tw(kCreatedLeft), 0);
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(1000);
@@ -99,113 +173,58 @@ EditableList* MainConfigWindow::delayBox(int n) const {
 }
 
 void MainConfigWindow::buildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    file->addAction(QStringLiteral("Exit"))->setObjectName(QStringLiteral("mnuExit"));
-    mnuComSetting_ = menuBar()->addAction(QStringLiteral("Communication Setting"));
-    mnuComSetting_->setObjectName(QStringLiteral("mnuComSetting"));
-    QMenu* rw = menuBar()->addMenu(QStringLiteral("Read/WriteConfig"));
-    rw->setObjectName(QStringLiteral("mnuReadWrite"));
-    mnuDownload_ = rw->addAction(QStringLiteral("WriteConfig."));
-    mnuDownload_->setObjectName(QStringLiteral("mnuDownload"));
-    mnuUpload_ = rw->addAction(QStringLiteral("ReadConfig."));
-    mnuUpload_->setObjectName(QStringLiteral("mnuUpload"));
+    QMenu* menu = nullptr;
+    for (const auto& row : kMenus) {
+        if (!row.entry) {
+            QAction* command = menuBar()->addAction(QLatin1String(row.menu));
+            command->setObjectName(QLatin1String(row.menuName));
+            menu = nullptr;
+            continue;
+        }
+        if (!menu || menu->objectName() != QLatin1String(row.menuName)) {
+            menu = menuBar()->addMenu(QLatin1String(row.menu));
+            menu->setObjectName(QLatin1String(row.menuName));
+        }
+        menu->addAction(QLatin1String(row.entry))->setObjectName(QLatin1String(row.entryName));
+    }
+    mnuComSetting_ = menuBar()->findChild<QAction*>(QStringLiteral("mnuComSetting"));
+    mnuDownload_ = menuBar()->findChild<QAction*>(QStringLiteral("mnuDownload"));
+    mnuUpload_ = menuBar()->findChild<QAction*>(QStringLiteral("mnuUpload"));
 }
 
-void MainConfigWindow::buildPointCountPanel() {
-    QGroupBox* box = panel(centralWidget(), QStringLiteral("NO.Of Point."), 120, 2055);
-    for (int i = 0; i < 7; ++i) {
-        const int count = kPointCounts[std::size_t(i)];
-        const QRect at = twRect(120 + 630 * (i % 3), 300 + 420 * (i / 3), 600, 300);
-        auto* opt = make<QRadioButton>(box, "", at, QString::number(count));
-        opt->setObjectName(QStringLiteral("OptNoInput%1").arg(count));
-        connect(opt, &QRadioButton::toggled, this, [this, count](bool on) {
+// Keeps the controls the rules and the link reach, and wires their reactions.
+void MainConfigWindow::takeControls(const BuiltControls& c) {
+    for (std::size_t i = 0; i < kPointCounts.size(); ++i) {
+        const int count = kPointCounts[i];
+        pointOpts_[i] = c.get<QRadioButton>(qPrintable(QStringLiteral("OptNoInput%1").arg(count)));
+        connect(pointOpts_[i], &QRadioButton::toggled, this, [this, count](bool on) {
             if (on)
                 pages_->applyPointCount(count);
         });
-        pointOpts_[std::size_t(i)] = opt;
     }
-}
-
-void MainConfigWindow::buildAutoAckPanel() {
-    QGroupBox* box = panel(centralWidget(), QStringLiteral("Auto Ack. Setting"), 2160, 1815);
-    chkAutoAck_ = make<QCheckBox>(box, "chkAutoAck", twRect(120, 360, 1575, 300),
-                                  QStringLiteral("Use Auto Ack."));
-    cbbAutoAckTime_ = make<EditableList>(box, "cbbAutoAckTime", twRect(120, 840, 975, 315));
-    label1_ = make<QLabel>(box, "Label1", twRect(1200, 870, 495, 255), QStringLiteral("Sec."));
-    connect(chkAutoAck_, &QCheckBox::toggled, this, &MainConfigWindow::autoAckRule);
-}
-
-void MainConfigWindow::buildFlashPanel() {
-    QGroupBox* box = panel(centralWidget(), QStringLiteral("Flash Timming"), 3960, 3015);
-    for (int i = 0; i < 8; ++i) {
-        const int rate = kFlashRates[std::size_t(i)];
-        const QRect at = twRect(120 + 960 * (i % 3), 300 + 420 * (i / 3), 930, 300);
-        auto* opt = make<QRadioButton>(box, "", at, QStringLiteral("%1ms").arg(rate));
-        opt->setObjectName(QStringLiteral("OptflashingRate%1").arg(rate));
-        flashOpts_[std::size_t(i)] = opt;
-    }
-}
-
-void MainConfigWindow::buildModbusPanel() {
-    QGroupBox* box = panel(centralWidget(), QStringLiteral("Modbus Setting"), 6960, 2055);
-    textAddrNow_ =
-        make<QLineEdit>(box, "TextAddrNow", twRect(120, 360, 735, 375), QStringLiteral("1"));
+    for (std::size_t i = 0; i < kFlashRates.size(); ++i)
+        flashOpts_[i] = c.get<QRadioButton>(
+            qPrintable(QStringLiteral("OptflashingRate%1").arg(kFlashRates[i])));
+    chkAutoAck_ = c.get<QCheckBox>("chkAutoAck");
+    cbbAutoAckTime_ = c.get<EditableList>("cbbAutoAckTime");
+    label1_ = c.get<QLabel>("Label1");
+    textAddrNow_ = c.get<QLineEdit>("TextAddrNow");
     textAddrNow_->setReadOnly(true);
-    auto* label2 = make<QLabel>(box, "Label2", twRect(960, 300, 975, 495),
-                                QStringLiteral("Current     Addr."));
-    label2->setWordWrap(true);
-    textAddrNew_ =
-        make<QLineEdit>(box, "TextAddrNew", twRect(120, 1020, 735, 375), QStringLiteral("1"));
-    command1_ =
-        make<QPushButton>(box, "Command1", twRect(960, 960, 975, 435), QStringLiteral("Change"));
-}
-
-void MainConfigWindow::buildDelayPanel() {
-    QGroupBox* box = panel(centralWidget(), QStringLiteral("Input Delay"), 9000, 1575);
-    cbbFaultDelayTime_ = make<EditableList>(box, "cbbFaultDelayTime", twRect(120, 360, 1335, 315));
-    auto* all = make<QPushButton>(box, "TimeAllChange", twRect(120, 840, 1335, 495),
-                                  QStringLiteral("ChangeAll"));
-    connect(all, &QPushButton::clicked, this, &MainConfigWindow::changeAllDelays);
-}
-
-void MainConfigWindow::buildRingbackPanel() {
-    QGroupBox* box = panel(centralWidget(), QStringLiteral("Ringback"), 10560, 3495);
-    chkRingback_ = make<QCheckBox>(box, "ChkRingback", twRect(120, 360, 1335, 300),
-                                   QStringLiteral("Ringback"));
-    checkRefault_ = make<QCheckBox>(box, "CheckRefault", twRect(1560, 360, 1815, 300),
-                                    QStringLiteral("RingbackReAlarm"));
-    comboRingback_ = make<EditableList>(box, "ComboRingback", twRect(1560, 840, 1095, 315));
-    label3_ = make<QLabel>(box, "Label3", twRect(2760, 870, 615, 255), QStringLiteral("Min."));
+    textAddrNew_ = c.get<QLineEdit>("TextAddrNew");
+    c.get<QLabel>("Label2")->setWordWrap(true);
+    command1_ = c.get<QPushButton>("Command1");
+    cbbFaultDelayTime_ = c.get<EditableList>("cbbFaultDelayTime");
+    chkRingback_ = c.get<QCheckBox>("ChkRingback");
+    checkRefault_ = c.get<QCheckBox>("CheckRefault");
+    comboRingback_ = c.get<EditableList>("ComboRingback");
+    label3_ = c.get<QLabel>("Label3");
+    connect(chkAutoAck_, &QCheckBox::toggled, this, &MainConfigWindow::autoAckRule);
     connect(checkRefault_, &QCheckBox::toggled, this, &MainConfigWindow::reAlarmRule);
-}
-
-void MainConfigWindow::buildGroupButtons() {
-    using Setter = void (InputProperties::*)(const QVariant&);
-    const struct {
-        const char* name;
-        const char* caption;
-        Setter setter;
-        const char* word;
-    } buttons[] = {
-        {"alarm_btn", "Alarm(all)", &InputProperties::setFaultIndicator, "FAULT"},
-        {"indicator_btn", "Indicator(all)", &InputProperties::setFaultIndicator, "INDICATOR"},
-        {"NO_btn", "NO(all)", &InputProperties::setInputType, "NO"},
-        {"NC_btn", "NC(all)", &InputProperties::setInputType, "NC"},
-        {"manual_btn", "Manual(all)", &InputProperties::setFaultType, "MANUAL"},
-        {"auto_btn", "Auto(all)", &InputProperties::setFaultType, "AUTO"},
-        {"Buzzer_btn", "Buzzer(all)", &InputProperties::setOutputType, "BUZZER"},
-        {"Bell_btn", "Bell(all)", &InputProperties::setOutputType, "BELL"},
-        {"bothnon_btn", "Both(Non)", &InputProperties::setOutputBoth, "SINGLE"},
-        {"bothall_btn", "Both(all)", &InputProperties::setOutputBoth, "BOTH"},
-    };
-    const int lefts[] = {2520, 4110, 5700, 7290, 8880};
-    for (int i = 0; i < 10; ++i) {
-        const auto& b = buttons[i];
-        const QRect at = twRect(lefts[i / 2], i % 2 ? 2160 : 1680, 975, 495);
-        auto* button = make<QPushButton>(centralWidget(), b.name, at, QLatin1String(b.caption));
-        connect(button, &QPushButton::clicked, this, [this, b] { applyToAll(b.setter, b.word); });
-    }
+    connect(c.get<QPushButton>("TimeAllChange"), &QPushButton::clicked, this,
+            &MainConfigWindow::changeAllDelays);
+    for (const auto& g : kGroupCommands)
+        connect(c.get<QPushButton>(g.button), &QPushButton::clicked, this,
+                [this, g] { applyToAll(g.attribute, g.word); });
 }
 
 void MainConfigWindow::runStartup() {
@@ -221,7 +240,7 @@ void MainConfigWindow::runStartup() {
         delayBox(n)->setEntries(delays);
         delayBox(n)->selectPosition(0);
     }
-    move(x(), tw(50));
+    move(x(), tw(kStartupTop));
     auto* times = new QStringListModel(timeListTexts(), this);
     cbbAutoAckTime_->setEntries(times);
     cbbAutoAckTime_->setEnabled(false);
@@ -248,11 +267,9 @@ void MainConfigWindow::reAlarmRule() {
         comboRingback_->clearSelection();
 }
 
-void MainConfigWindow::applyToAll(void (InputProperties::*setter)(const QVariant&),
-                                  const char* word) {
-    const QVariant value = QString::fromLatin1(word);
+void MainConfigWindow::applyToAll(Attribute a, const char* word) {
     for (int n = 1; n <= kInputCount; ++n)
-        (editor(n)->*setter)(value);
+        setWord(*editor(n), a, word);
 }
 
 void MainConfigWindow::changeAllDelays() {
@@ -269,12 +286,7 @@ ConfigModel MainConfigWindow::currentModel() const {
     ConfigModel m;
     for (int n = 1; n <= kInputCount; ++n) {
         InputSettings& in = m.inputs[std::size_t(n - 1)];
-        const InputProperties* e = editor(n);
-        in.inputType = e->inputType().toStdString();
-        in.faultType = e->faultType().toStdString();
-        in.outputType = e->outputType().toStdString();
-        in.outputBoth = e->outputBoth().toStdString();
-        in.faultIndicator = e->faultIndicator().toStdString();
+        static_cast<InputWords&>(in) = editorWords(*editor(n));
         in.delay = delayBox(n)->selectedPosition();
     }
     GlobalSettings& g = m.global;
@@ -319,16 +331,11 @@ void MainConfigWindow::applyTimeCode(const TimeCodeEffect& e, QCheckBox* box,
 }
 
 void MainConfigWindow::DecodeConfiguration(std::uint8_t address, const ReadImage& readImage) {
-    using Setter = void (InputProperties::*)(const QVariant&);
-    static constexpr Setter setters[] = {
-        &InputProperties::setInputType, &InputProperties::setFaultType,
-        &InputProperties::setOutputType, &InputProperties::setOutputBoth,
-        &InputProperties::setFaultIndicator};
     const DecodedImage d = DecodeImage(imageOf(readImage));
     textAddrNow_->setText(QString::number(address));
-    for (std::size_t a = 0; a < kAttributes.size(); ++a)
+    for (const Attribute a : kAttributes) // the order matters, see Attribute
         for (int n = 1; n <= kInputCount; ++n)
-            (editor(n)->*setters[a])(QString::fromStdString(d.words[std::size_t(n - 1)][a]));
+            setWord(*editor(n), a, d.words[std::size_t(n - 1)].word(a));
     if (d.autoAck)
         chkAutoAck_->setChecked(*d.autoAck);
     applyTimeCode(d.autoAckTime, chkAutoAck_, &MainConfigWindow::autoAckRule, cbbAutoAckTime_);

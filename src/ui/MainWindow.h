@@ -20,6 +20,7 @@ class QTimer;
 
 namespace orvex {
 
+class BuiltControls;
 class EditableList;
 class InputPages;
 class InputProperties;
@@ -55,18 +56,12 @@ class MainConfigWindow : public QMainWindow {
 
   private:
     void buildMenus();
-    void buildPointCountPanel();
-    void buildAutoAckPanel();
-    void buildFlashPanel();
-    void buildModbusPanel();
-    void buildDelayPanel();
-    void buildRingbackPanel();
-    void buildGroupButtons();
+    void takeControls(const BuiltControls& controls);
     void runStartup();
 
     void autoAckRule();
     void reAlarmRule();
-    void applyToAll(void (InputProperties::*setter)(const QVariant&), const char* word);
+    void applyToAll(Attribute a, const char* word);
     void changeAllDelays();
     void applyTimeCode(const TimeCodeEffect& e, QCheckBox* box, void (MainConfigWindow::*rule)(),
                        EditableList* list);

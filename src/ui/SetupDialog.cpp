@@ -1,5 +1,6 @@
 #include "SetupDialog.h"
 
+#include "Layout.h"
 #include "LinkMessages.h"
 #include "Numbers.h"
 #include "PortSettings.h"
@@ -16,12 +17,30 @@ namespace orvex {
 
 namespace {
 
-constexpr int kLabelLeft = 120;
-constexpr int kLabelWidth = 1155; // up to the fields, less a small gap
-constexpr int kFieldLeft = 1320;
-constexpr int kFieldWidth = 1335;
-constexpr int kRowHeight = 315;
+// The dialog in twips: five rows of a right-aligned label and a field inside the frame, then
+// the two buttons.
+constexpr int kClientWidth = 2895;
+constexpr int kClientHeight = 3435;
 constexpr int kPortEntries = 20;
+
+constexpr ControlRow kControls[] = {
+    {"fraCommSetup", Kind::Panel, "Communication Setup", 0, 120, 2895, 2775},
+    {"lblBaudRate", Kind::Label, "Baud Rate :", 120, 360, 1155, 315, "fraCommSetup"},
+    {"Combo1", Kind::ShownList, "9600", 1320, 360, 1335, 315, "fraCommSetup"},
+    {"lblDataBits", Kind::Label, "Data Bits :", 120, 840, 1155, 315, "fraCommSetup"},
+    {"Text1", Kind::ShownText, "8", 1320, 840, 1335, 315, "fraCommSetup"},
+    {"lblParity", Kind::Label, "Parity :", 120, 1320, 1155, 315, "fraCommSetup"},
+    {"Combo2", Kind::ShownList, "None", 1320, 1320, 1335, 315, "fraCommSetup"},
+    {"lblStopBits", Kind::Label, "Stop Bits :", 120, 1800, 1155, 315, "fraCommSetup"},
+    {"Text2", Kind::ShownText, "1", 1320, 1800, 1335, 315, "fraCommSetup"},
+    {"lblCommPort", Kind::Label, "Comm Port :", 120, 2280, 1155, 315, "fraCommSetup"},
+    {"Combo3", Kind::Combo, "", 1320, 2280, 1335, 315, "fraCommSetup"},
+    {"Command1", Kind::Button, "OK", 120, 3000, 1215, 375},
+    {"Command2", Kind::Button, "Cancel", 1560, 3000, 1215, 375},
+};
+
+constexpr const char* kLabels[] = {"lblBaudRate", "lblDataBits", "lblParity", "lblStopBits",
+                                   "lblCommPort"};
 
 // Where this face is missing the fallback is wider; a narrower stretch keeps the captions whole.
 QFont labelFont() {
@@ -29,31 +48,6 @@ QFont labelFont() {
     f.setPointSizeF(9.75);
     f.setStretch(QFont::SemiCondensed);
     return f;
-}
-
-void addLabel(QWidget* frame, int top, const QString& text) {
-    auto* label = new QLabel(text, frame);
-    label->setFont(labelFont());
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(twRect(kLabelLeft, top, kLabelWidth, kRowHeight));
-}
-
-// The fixed line settings, shown but never read.
-QComboBox* fixedList(QWidget* frame, int top, const char* name, const QString& value) {
-    auto* list = new QComboBox(frame);
-    list->setObjectName(QLatin1String(name));
-    list->addItem(value);
-    list->setEnabled(false);
-    list->setGeometry(twRect(kFieldLeft, top, kFieldWidth, kRowHeight));
-    return list;
-}
-
-QLineEdit* fixedText(QWidget* frame, int top, const char* name, const QString& value) {
-    auto* edit = new QLineEdit(value, frame);
-    edit->setObjectName(QLatin1String(name));
-    edit->setEnabled(false);
-    edit->setGeometry(twRect(kFieldLeft, top, kFieldWidth, kRowHeight));
-    return edit;
 }
 
 } // namespace
@@ -64,49 +58,27 @@ SetupDialog::SetupDialog(MessageSink& sink, PortSettings& settings, QWidget* par
       sink_(sink), settings_(settings) {
     setObjectName(QStringLiteral("frmSetup"));
     setWindowTitle(QStringLiteral("Setup"));
-    setFixedSize(tw(2895), tw(3435));
-    buildFrame();
-    buildButtons();
+    setFixedSize(tw(kClientWidth), tw(kClientHeight));
+    takeControls(buildControls(this, kControls));
     combo3_->setEditText(QStringLiteral("Com") + settings_.commPort());
     updatePortTip();
 }
 
-void SetupDialog::buildFrame() {
-    auto* frame = new QGroupBox(QStringLiteral("Communication Setup"), this);
-    frame->setGeometry(twRect(0, 120, 2895, 2775));
-
-    addLabel(frame, 360, QStringLiteral("Baud Rate :"));
-    fixedList(frame, 360, "Combo1", QStringLiteral("9600"));
-    addLabel(frame, 840, QStringLiteral("Data Bits :"));
-    fixedText(frame, 840, "Text1", QStringLiteral("8"));
-    addLabel(frame, 1320, QStringLiteral("Parity :"));
-    fixedList(frame, 1320, "Combo2", QStringLiteral("None"));
-    addLabel(frame, 1800, QStringLiteral("Stop Bits :"));
-    fixedText(frame, 1800, "Text2", QStringLiteral("1"));
-    addLabel(frame, 2280, QStringLiteral("Comm Port :"));
-
-    combo3_ = new QComboBox(frame);
-    combo3_->setObjectName(QStringLiteral("Combo3"));
-    combo3_->setEditable(true);
+void SetupDialog::takeControls(const BuiltControls& c) {
+    for (const char* name : kLabels) {
+        auto* label = c.get<QLabel>(name);
+        label->setFont(labelFont());
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    combo3_ = c.get<QComboBox>("Combo3");
     combo3_->setInsertPolicy(QComboBox::NoInsert);
     combo3_->setCompleter(nullptr); // what is typed stays as typed
     combo3_->addItem(QStringLiteral("COM2"));
     for (int n = 1; n <= kPortEntries; ++n)
         combo3_->addItem(QStringLiteral("Com%1").arg(n));
-    combo3_->setGeometry(twRect(kFieldLeft, 2280, kFieldWidth, kRowHeight));
     connect(combo3_, &QComboBox::currentTextChanged, this, &SetupDialog::updatePortTip);
-}
-
-void SetupDialog::buildButtons() {
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
-    ok->setGeometry(twRect(120, 3000, 1215, 375));
-    connect(ok, &QPushButton::clicked, this, &SetupDialog::accept);
-
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Command2"));
-    cancel->setGeometry(twRect(1560, 3000, 1215, 375));
-    connect(cancel, &QPushButton::clicked, this, &SetupDialog::reject);
+    connect(c.get<QPushButton>("Command1"), &QPushButton::clicked, this, &SetupDialog::accept);
+    connect(c.get<QPushButton>("Command2"), &QPushButton::clicked, this, &SetupDialog::reject);
 }
 
 SetupDialog* SetupDialog::showOnce(MessageSink& sink, PortSettings& settings, QWidget* parent) {

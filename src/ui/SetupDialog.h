@@ -10,6 +10,7 @@ class QComboBox;
 
 namespace orvex {
 
+class BuiltControls;
 class PortSettings;
 
 // frmSetup: the choice of serial port, kept as the "Comm Port" setting. Modeless, and gone once
@@ -29,8 +30,7 @@ class SetupDialog : public QDialog {
     static std::optional<int> portFromEntry(const QString& text);
 
   private:
-    void buildFrame();
-    void buildButtons();
+    void takeControls(const BuiltControls& controls);
     void updatePortTip();
     void accept() override;
 

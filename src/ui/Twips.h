@@ -17,4 +17,11 @@ inline QRect twRect(int left, int top, int width, int height) {
     return QRect(tw(left), tw(top), tw(width), tw(height));
 }
 
+struct TwipsRect {
+    int left, top, width, height;
+};
+inline QRect twRect(const TwipsRect& r) {
+    return twRect(r.left, r.top, r.width, r.height);
+}
+
 } // namespace orvex

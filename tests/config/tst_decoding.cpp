@@ -32,14 +32,14 @@ void TestDecoding::wordsFromMaskBits() {
     img[26] &= ~0x01; // input 17: BOTH
     img[36] &= ~0x02; // input 34: INDICATOR
     const DecodedImage d = DecodeImage(img);
-    QCOMPARE(d.words[7][0], std::string("NC"));
-    QCOMPARE(d.words[8][1], std::string("AUTO"));
-    QCOMPARE(d.words[63][2], std::string("BELL"));
-    QCOMPARE(d.words[16][3], std::string("BOTH"));
-    QCOMPARE(d.words[33][4], std::string("INDICATOR"));
-    QCOMPARE(d.words[6][0], std::string("NO"));
-    QCOMPARE(d.words[62][2], std::string("BUZZER"));
-    QCOMPARE(d.words[33][3], std::string("SINGLE"));
+    QCOMPARE(d.words[7].inputType, std::string("NC"));
+    QCOMPARE(d.words[8].faultType, std::string("AUTO"));
+    QCOMPARE(d.words[63].outputType, std::string("BELL"));
+    QCOMPARE(d.words[16].outputBoth, std::string("BOTH"));
+    QCOMPARE(d.words[33].faultIndicator, std::string("INDICATOR"));
+    QCOMPARE(d.words[6].inputType, std::string("NO"));
+    QCOMPARE(d.words[62].outputType, std::string("BUZZER"));
+    QCOMPARE(d.words[33].outputBoth, std::string("SINGLE"));
 }
 
 // byte index (0-based), value, then what each field ends as (-1: left as it was).

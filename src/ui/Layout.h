@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace orvex {
+
+// What a row of a window's control table creates.
+enum class Kind {
+    Panel,     // QGroupBox with its caption
+    Frame,     // QFrame, a plain box without caption
+    Option,    // QRadioButton
+    Check,     // QCheckBox
+    Label,     // QLabel
+    Text,      // QLineEdit
+    Button,    // QPushButton
+    List,      // EditableList, filled later
+    Combo,     // editable QComboBox, filled later
+    ShownList, // disabled QComboBox showing its caption as its only entry
+    ShownText, // disabled QLineEdit showing its caption
+};
+
+// One control: its name, what it is, what it says, and where it stands in twips within its
+// parent, which is named by an earlier row (or the table's root when there is none).
+struct ControlRow {
+    const char* name;
+    Kind kind;
+    const char* caption;
+    int left;
+    int top;
+    int width;
+    int height;
+    const char* parent = nullptr;
+};
+
+// The controls a table created, by name.
+class BuiltControls {
+  public:
+    template <class T> T* get(const char* name) const { return static_cast<T*>(find(name)); }
+    QWidget* find(const char* name) const;
+
+  private:
+    friend BuiltControls buildControls(QWidget* root, std::span<const ControlRow> rows);
+    std::vector<std::pair<const char*, QWidget*>> widgets_;
+};
+
+// Creates every row's control, in table order.
+BuiltControls buildControls(QWidget* root, std::span<const ControlRow> rows);
+
+} // namespace orvex
