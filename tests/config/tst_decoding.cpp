@@ -3,9 +3,21 @@
 
 #include <QtTest>
 
+#include <type_traits>
+#include <vector>
+
 using namespace orvex;
 
 namespace {
+
+// Decoding takes exactly one image: a short one, which would leave settings undecided, does not
+// compile.
+static_assert(std::is_invocable_v<decltype(&DecodeImage), const ConfigImage&>);
+static_assert(std::is_invocable_v<decltype(&DecodeImage), decltype(imageOf(ReadImage{}))>);
+static_assert(
+    !std::is_invocable_v<decltype(&DecodeImage), const std::array<std::uint8_t, kImageSize - 1>&>);
+static_assert(!std::is_invocable_v<decltype(&DecodeImage), const std::vector<std::uint8_t>&>);
+static_assert(!std::is_invocable_v<decltype(&DecodeImage), std::span<const std::uint8_t>>);
 
 ConfigImage freshImage() {
     return std::get<ConfigImage>(EncodeConfiguration(ConfigModel{}));
