@@ -179,7 +179,7 @@ void decodeEncode(int argc, char** argv) {
         in.inputType = "NC", in.faultIndicator = "INDICATOR", in.outputBoth = "BOTH";
     const auto a = std::get<orvex::ConfigImage>(orvex::EncodeConfiguration(m));
     const auto b = std::get<orvex::ConfigImage>(orvex::EncodeConfiguration(orvex::ConfigModel{}));
-    std::array<std::uint8_t, 114> ra{}, rb{};
+    orvex::ReadImage ra{}, rb{};
     std::copy(a.begin(), a.end(), ra.begin());
     std::copy(b.begin(), b.end(), rb.begin());
     bool flip = false;
