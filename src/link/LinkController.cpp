@@ -3,6 +3,7 @@
 #include "BusAddress.h"
 #include "Frames.h"
 #include "Numbers.h"
+#include "OutsideText.h"
 
 #include <utility>
 
@@ -10,8 +11,9 @@ namespace orvex {
 
 namespace {
 
+// A text from outside the program, as it is named in a detail.
 std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
+    return "\"" + shortened(text) + "\"";
 }
 
 } // namespace
@@ -83,7 +85,9 @@ void LinkController::onTimerTick() {
     handle([this] { return supervise(); });
 }
 
-void LinkController::onPortFailed() {
+void LinkController::onPortFailed(const std::string& reason) {
+    if (state_ != LinkState::Idle)
+        portFailure_ = reason;
     if (busy_) {
         deferredFailure_ = true; // never close the port from inside one of its own calls
         return;
@@ -94,12 +98,14 @@ void LinkController::onPortFailed() {
 PortResult LinkController::openIfClosed() {
     if (port_.isOpen())
         return PortResult::success();
-    const std::string setting = host_.commPortSetting();
-    const std::optional<int> port = parsePortNumber(setting);
+    const CommPortSetting setting = host_.commPortSetting();
+    if (setting.unreadable)
+        return PortResult::failure(*setting.unreadable);
+    const std::optional<int> port = parsePortNumber(setting.text);
     if (!port)
-        return PortResult::failure("Comm Port " + quoted(setting) + " is not a port number from " +
-                                   std::to_string(kMinPortNumber) + " to " +
-                                   std::to_string(kMaxPortNumber));
+        return PortResult::failure("Comm Port " + quoted(setting.text) +
+                                   " is not a port number from " + std::to_string(kMinPortNumber) +
+                                   " to " + std::to_string(kMaxPortNumber));
     return port_.open(*port);
 }
 
@@ -111,6 +117,7 @@ std::optional<LinkController::Outcome> LinkController::read() {
         return Outcome{LinkMessage::InvalidPortNumber, result.detail()};
     state_ = LinkState::Upload;
     counter_ = 0;
+    portFailure_.clear();
     host_.setTimerActive(true);
     return std::nullopt;
 }
@@ -135,6 +142,7 @@ std::optional<LinkController::Outcome> LinkController::write(const ConfigImage& 
     }
     state_ = LinkState::Download;
     counter_ = 0;
+    portFailure_.clear();
     host_.setTimerActive(true);
     return std::nullopt;
 }
@@ -196,11 +204,11 @@ std::optional<LinkController::Outcome> LinkController::acceptReply(const Bytes& 
 std::optional<LinkController::Outcome> LinkController::supervise() {
     if (state_ == LinkState::Download && ++counter_ == kDownloadTimeoutTicks) {
         finishTransfer();
-        return Outcome{LinkMessage::DownloadFail, {}};
+        return Outcome{LinkMessage::DownloadFail, std::exchange(portFailure_, {})};
     }
     if (state_ == LinkState::Upload && ++counter_ == kUploadTimeoutTicks) {
         finishTransfer();
-        return Outcome{LinkMessage::UploadFail, {}};
+        return Outcome{LinkMessage::UploadFail, std::exchange(portFailure_, {})};
     }
     return std::nullopt;
 }

@@ -28,8 +28,9 @@ class LinkController {
     // `dataReceived` is false for a notification of another kind, which reads nothing.
     void onPortNotification(bool dataReceived);
     void onTimerTick();
-    // The port failed after opening (device removed): closed, so the next command reopens it.
-    void onPortFailed();
+    // The port failed after opening (device removed, line hung up): closed, so that the next
+    // command reopens it. The reason becomes the detail of the failure of a transfer under way.
+    void onPortFailed(const std::string& reason);
 
     LinkState state() const { return state_; }
     int counter() const { return counter_; }
@@ -60,6 +61,8 @@ class LinkController {
     LinkHost& host_;
     LinkState state_ = LinkState::Idle;
     int counter_ = 0;
+    // Why the port failed during the transfer under way, if it did.
+    std::string portFailure_;
 
     // Events that arrive while a handler is sending, pausing or reading (a port's wait can
     // emit its notification synchronously) are replayed once that handler's work is done.

@@ -29,6 +29,14 @@ class [[nodiscard]] PortResult {
     std::string detail_;
 };
 
+// The stored port choice as the link reads it each time it opens the port.
+struct CommPortSetting {
+    std::string text; // what is stored, or the default "1"
+    // Set when the settings could not be read: which file and why. The text is then only the
+    // default and must not be used.
+    std::optional<std::string> unreadable;
+};
+
 // The port the link drives.
 class SerialPort {
   public:
@@ -61,8 +69,8 @@ class LinkHost {
     virtual std::string currentAddressText() const = 0;
     virtual std::string newAddressText() const = 0;
     virtual void setCurrentAddressText(const std::string& text) = 0;
-    // The stored "Comm Port" text, read each time the port is opened.
-    virtual std::string commPortSetting() const = 0;
+    // The stored "Comm Port" setting, read each time the port is opened.
+    virtual CommPortSetting commPortSetting() const = 0;
     virtual void setTimerActive(bool on) = 0;
     virtual void notify(LinkMessage m, const std::string& detail) = 0;
     // Shows the Setup dialog without blocking.

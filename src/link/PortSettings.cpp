@@ -1,7 +1,11 @@
 #include "PortSettings.h"
 
 #include "Numbers.h"
+#include "OutsideText.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace orvex {
@@ -18,15 +22,58 @@ QString defaultDevice(int n) {
 #endif
 }
 
+// QSettings tells only that a file could not be read or written; the system says why.
+QString reasonFor(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    QFile file(path);
+    if (info.exists() && !file.open(QIODevice::ReadWrite))
+        return file.errorString();
+    if (!info.exists() && !QDir().mkpath(info.absolutePath()))
+        return QStringLiteral("its folder %1 cannot be made").arg(info.absolutePath());
+    if (!info.exists() && !file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (!info.exists())
+        file.remove(); // made only to learn whether it could be
+    return QStringLiteral("access denied");
+}
+
 } // namespace
+
+PortSettings::PortSettings(QSettings& store)
+    : store_(store), readable_(store.status() != QSettings::AccessError) {}
 
 QString PortSettings::commPort() const {
     return store_.value(kCommPortKey, QLatin1String(kDefaultCommPort)).toString();
 }
 
-void PortSettings::storeCommPort(const QString& text) {
+CommPortSetting PortSettings::commPortSetting() const {
+    CommPortSetting s{commPort().toStdString(), std::nullopt};
+    if (!readable_)
+        s.unreadable = problem("could not be read, so the port to open is not known");
+    return s;
+}
+
+// QSettings keeps the first error it met, so once a store has failed every later one is told
+// as failed too; the choice is then never taken for stored when it may not be.
+PortResult PortSettings::storeCommPort(const QString& text) {
+    const QVariant before = store_.value(kCommPortKey);
     store_.setValue(kCommPortKey, text);
     store_.sync();
+    if (readable_ && store_.status() == QSettings::NoError)
+        return PortResult::success();
+    if (before.isValid())
+        store_.setValue(kCommPortKey, before);
+    else
+        store_.remove(kCommPortKey);
+    return PortResult::failure(problem("could not be written"));
+}
+
+std::string PortSettings::problem(const char* what) const {
+    const QString path = store_.fileName();
+    return "The settings file " + shortened(path.toStdString()) + " " + what + ": " +
+           shortened(reasonFor(path).toStdString()) + ".";
 }
 
 QString PortSettings::devicePathForPort(int n) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LinkInterfaces.h"
+
 #include <QString>
 
 #include <memory>
@@ -15,18 +17,26 @@ class PortSettings {
   public:
     static constexpr const char* kDefaultCommPort = "1";
 
-    explicit PortSettings(QSettings& store) : store_(store) {}
+    // Whether the store could be read is taken now, when it has just read its file.
+    explicit PortSettings(QSettings& store);
 
     // The stored text, "1" when nothing is stored. Not checked: it may be anything.
     [[nodiscard]] QString commPort() const;
-    void storeCommPort(const QString& text);
+    // The same for the link, which must not use it when the settings could not be read.
+    [[nodiscard]] CommPortSetting commPortSetting() const;
+    // Stores the choice at once. When it cannot be written, says which file and why, and
+    // leaves the choice as it was.
+    PortResult storeCommPort(const QString& text);
 
     // The device port n opens: key "Ports/Com<n>" (e.g. Com1=/dev/ttyUSB0) when stored,
     // otherwise COM<n> on Windows and /dev/ttyUSB<n-1> elsewhere.
     [[nodiscard]] QString devicePathForPort(int n) const;
 
   private:
+    [[nodiscard]] std::string problem(const char* what) const;
+
     QSettings& store_;
+    bool readable_ = true;
 };
 
 // The user's own store: organization and application "ORVEX-01" (on Linux

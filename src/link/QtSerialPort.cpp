@@ -1,6 +1,7 @@
 #include "QtSerialPort.h"
 
 #include "LineTime.h"
+#include "OutsideText.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -144,7 +145,8 @@ void QtSerialPort::onError(QSerialPort::SerialPortError error) {
 }
 
 PortResult QtSerialPort::failure(const QString& reason) const {
-    return PortResult::failure((device_ + QStringLiteral(": ") + reason).toStdString());
+    return PortResult::failure(shortened(device_.toStdString()) + ": " +
+                               shortened(reason.toStdString()));
 }
 
 } // namespace orvex

@@ -44,8 +44,8 @@ AppLink::~AppLink() = default;
 void AppLink::onPortData() {
     controller_->onPortNotification(true);
 }
-void AppLink::onPortFailed() {
-    controller_->onPortFailed();
+void AppLink::onPortFailed(const QString& reason) {
+    controller_->onPortFailed(reason.toStdString());
 }
 
 void AppLink::listenTo(QtSerialPort& port) {
@@ -73,8 +73,8 @@ void AppLink::setCurrentAddressText(const std::string& text) {
     window_.currentAddressBox()->setText(QString::fromStdString(text));
 }
 
-std::string AppLink::commPortSetting() const {
-    return settings_.commPort().toStdString();
+CommPortSetting AppLink::commPortSetting() const {
+    return settings_.commPortSetting();
 }
 
 void AppLink::setTimerActive(bool on) {

@@ -29,7 +29,7 @@ class AppLink : public QObject, public LinkHost {
 
     // The port's receive notification, and its failure after opening.
     void onPortData();
-    void onPortFailed();
+    void onPortFailed(const QString& reason);
     // Routes the real port's notifications to the two handlers above.
     void listenTo(QtSerialPort& port);
 
@@ -38,7 +38,7 @@ class AppLink : public QObject, public LinkHost {
     std::string currentAddressText() const override;
     std::string newAddressText() const override;
     void setCurrentAddressText(const std::string& text) override;
-    std::string commPortSetting() const override;
+    CommPortSetting commPortSetting() const override;
     void setTimerActive(bool on) override;
     void notify(LinkMessage m, const std::string& detail) override;
     void openSetupDialog() override;

@@ -1,28 +1,56 @@
 #include "Messages.h"
 
+#include "OutsideText.h"
+
+#include <QLabel>
 #include <QMessageBox>
 
 namespace orvex {
 
-void MessageBoxSink::show(Icon icon, const QString& text, const QString& detail) {
-    QMessageBox box(parent_);
-    box.setWindowTitle(QStringLiteral("ORVEX-01"));
-    box.setText(text);
+namespace {
+
+QMessageBox::Icon boxIcon(MessageSink::Icon icon) {
     switch (icon) {
-    case Icon::None:
-        box.setIcon(QMessageBox::NoIcon);
+    case MessageSink::Icon::None:
         break;
-    case Icon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case Icon::Error:
-        box.setIcon(QMessageBox::Critical);
-        break;
+    case MessageSink::Icon::Information:
+        return QMessageBox::Information;
+    case MessageSink::Icon::Error:
+        return QMessageBox::Critical;
     }
-    if (!detail.isEmpty())
-        box.setInformativeText(detail);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    return QMessageBox::NoIcon;
+}
+
+QString bounded(const QString& text, int max) {
+    return QString::fromStdString(shortened(text.toStdString(), std::size_t(max)));
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> MessageBoxSink::makeBox(QWidget* parent, Icon icon,
+                                                     const QString& text, const QString& detail) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(QStringLiteral("ORVEX-01"));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(bounded(text, kMaxShownText));
+    box->setIcon(boxIcon(icon));
+    if (!detail.isEmpty()) {
+        box->setInformativeText(bounded(detail, kMaxShownText));
+        // QMessageBox leaves the informative text to Qt's guess whether it is rich text.
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            label->setTextFormat(Qt::PlainText);
+    }
+    box->setStandardButtons(QMessageBox::Ok);
+    return box;
+}
+
+void MessageBoxSink::show(Icon icon, const QString& text, const QString& detail) {
+    makeBox(parent_, icon, text, detail)->exec();
+}
+
+QString plainToolTip(const QString& text) {
+    return QStringLiteral("<p style=\"white-space:pre\">%1</p>")
+        .arg(QString::fromStdString(shortened(text.toStdString())).toHtmlEscaped());
 }
 
 } // namespace orvex

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 namespace orvex {
@@ -25,9 +28,18 @@ class MessageBoxSink : public MessageSink {
     void setParent(QWidget* parent) { parent_ = parent; }
     void show(Icon icon, const QString& text, const QString& detail = QString()) override;
 
+    // The box show() runs. Both texts are shown as plain text, whatever they hold, and cut to a
+    // length a box can show.
+    static std::unique_ptr<QMessageBox> makeBox(QWidget* parent, Icon icon, const QString& text,
+                                                const QString& detail);
+    static constexpr int kMaxShownText = 1000;
+
   private:
     QWidget* parent_;
 };
+
+// A tooltip that shows `text` as it is, even when it looks like markup (a device path may).
+[[nodiscard]] QString plainToolTip(const QString& text);
 
 // The tests' sink: remembers every message in order.
 class RecordingSink : public MessageSink {

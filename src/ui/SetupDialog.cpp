@@ -104,10 +104,11 @@ std::optional<int> SetupDialog::portFromEntry(const QString& text) {
 // Users cannot otherwise tell which device a port number opens.
 void SetupDialog::updatePortTip() {
     const std::optional<int> port = portFromEntry(combo3_->currentText());
-    combo3_->setToolTip(port ? QStringLiteral("Opens %1").arg(settings_.devicePathForPort(*port))
-                             : QStringLiteral("Not a port: choose Com%1 to Com%2")
-                                   .arg(kMinPortNumber)
-                                   .arg(kMaxPortNumber));
+    combo3_->setToolTip(
+        port ? plainToolTip(QStringLiteral("Opens %1").arg(settings_.devicePathForPort(*port)))
+             : QStringLiteral("Not a port: choose Com%1 to Com%2")
+                   .arg(kMinPortNumber)
+                   .arg(kMaxPortNumber));
 }
 
 // OK. A text that names no port is refused, and the dialog stays open to correct it.
@@ -121,7 +122,11 @@ void SetupDialog::accept() {
                        .arg(kMaxPortNumber));
         return;
     }
-    settings_.storeCommPort(QString::number(*port));
+    if (const PortResult stored = settings_.storeCommPort(QString::number(*port)); !stored.ok()) {
+        sink_.show(MessageSink::Icon::None, QStringLiteral("The port choice could not be saved."),
+                   QString::fromStdString(stored.detail()));
+        return;
+    }
     QDialog::accept();
 }
 

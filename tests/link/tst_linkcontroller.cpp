@@ -118,7 +118,7 @@ class FakeHost : public LinkHost {
         log_ << QStringLiteral("address ") + QString::fromStdString(t);
         now = t;
     }
-    std::string commPortSetting() const override { return commPort; }
+    CommPortSetting commPortSetting() const override { return {commPort, settingsUnreadable}; }
     void setTimerActive(bool on) override {
         log_ << (on ? QStringLiteral("timer on") : QStringLiteral("timer off"));
         timer = on;
@@ -143,6 +143,7 @@ class FakeHost : public LinkHost {
     std::string now = "1";
     std::string next = "1";
     std::string commPort = "1";
+    std::optional<std::string> settingsUnreadable;
     bool timer = false;
     std::vector<ReadImage> decoded;
     std::vector<Shown> shown;
@@ -691,7 +692,7 @@ void TestLinkController::commandFailures() {
     Rig rig;
     rig.enter(start);
     if (start != LinkState::Idle) {
-        rig.link.onPortFailed();
+        rig.link.onPortFailed("/dev/ttyUSB0: Input/output error");
         rig.forget();
     }
     rig.host.commPort = commPort.toStdString();
@@ -723,7 +724,7 @@ void TestLinkController::commandFailures() {
 void TestLinkController::portFailureClosesAndNextCommandReopens() {
     Rig rig;
     rig.enter(LinkState::Upload);
-    rig.link.onPortFailed();
+    rig.link.onPortFailed("/dev/ttyUSB0: Input/output error");
     QVERIFY(!rig.port.isOpen());
 
     // Until the device is back, commands fail by the usual path...
@@ -744,7 +745,9 @@ void TestLinkController::portFailureClosesAndNextCommandReopens() {
 void TestLinkController::portFailureDuringSendClosesBeforeTheMessage() {
     Rig rig;
     rig.port.failSend = 1;
-    rig.port.onSend = [&](const Bytes&) { rig.link.onPortFailed(); };
+    rig.port.onSend = [&](const Bytes&) {
+        rig.link.onPortFailed("/dev/ttyUSB0: Input/output error");
+    };
     rig.link.readCommand();
     QCOMPARE(rig.log,
              (strings({"open 1", "send 4", "close", "notify Invalid Port Number.", "setup"})));

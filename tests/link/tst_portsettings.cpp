@@ -46,7 +46,7 @@ void TestPortSettings::defaultIsOne() {
 
 void TestPortSettings::storedValueLandsInTheFile() {
     PortSettings settings(*store_);
-    settings.storeCommPort(QStringLiteral("12"));
+    QVERIFY(settings.storeCommPort(QStringLiteral("12")).ok());
     QCOMPARE(settings.commPort(), QStringLiteral("12"));
     QFile f(confFile());
     QVERIFY(f.open(QIODevice::ReadOnly)); // written at once, not when the program ends

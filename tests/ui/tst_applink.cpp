@@ -184,7 +184,7 @@ void TestAppLink::portThatCannotOpen() {
 
 void TestAppLink::opensTheStoredPort() {
     Fixture f;
-    f.settings.storeCommPort(QStringLiteral("5"));
+    QVERIFY(f.settings.storeCommPort(QStringLiteral("5")).ok());
     f.window.readAction()->trigger();
     QCOMPARE(f.port.opened, std::vector<int>{5});
 }

@@ -174,7 +174,7 @@ void TestSetupDialog::okStoresThePort() {
     QFETCH(QString, stored);
     QFETCH(QString, entry);
     if (!stored.isEmpty())
-        settings_->storeCommPort(stored);
+        QVERIFY(settings_->storeCommPort(stored).ok());
     QPointer<SetupDialog> d = show();
     if (!entry.isEmpty())
         enter(combo3_, entry);
@@ -203,7 +203,7 @@ void TestSetupDialog::refusesTextThatNamesNoPort_data() {
 
 void TestSetupDialog::refusesTextThatNamesNoPort() {
     QFETCH(QString, entry);
-    settings_->storeCommPort(QStringLiteral("4"));
+    QVERIFY(settings_->storeCommPort(QStringLiteral("4")).ok());
     QPointer<SetupDialog> d = show();
     enter(combo3_, entry); // typed, so no completion may turn "Com" into an entry
     click(d, "Command1");
@@ -224,7 +224,7 @@ void TestSetupDialog::leavingWithoutOkStoresNothing_data() {
 
 void TestSetupDialog::leavingWithoutOkStoresNothing() {
     QFETCH(QString, how);
-    settings_->storeCommPort(QStringLiteral("4"));
+    QVERIFY(settings_->storeCommPort(QStringLiteral("4")).ok());
     QPointer<SetupDialog> d = show();
     combo3_->setCurrentIndex(combo3_->findText(QStringLiteral("Com9")));
     if (how == QLatin1String("Cancel"))
