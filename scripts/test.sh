@@ -20,3 +20,19 @@ for preset in ci-release ci-asan; do
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --preset "$preset" -j "$jobs"
 done
+
+# Permissions mean nothing to root, so the tests of unreadable and unwritable settings run once
+# more as an ordinary user when this runs as root (as CI does).
+if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && command -v runuser >/dev/null; then
+    echo "=== settings tests as user nobody ==="
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    chmod 755 "$scratch"
+    install -d -o nobody "$scratch/home"
+    cp build/ci-release/tests/link/tst_portsettings build/ci-release/tests/ui/tst_setupdialog \
+        "$scratch/"
+    for t in tst_portsettings tst_setupdialog; do
+        runuser -u nobody -- env HOME="$scratch/home" TMPDIR="$scratch/home" \
+            XDG_RUNTIME_DIR="$scratch/home" QT_QPA_PLATFORM=offscreen "$scratch/$t"
+    done
+fi

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryFile>
 
 namespace orvex {
 
@@ -27,15 +28,14 @@ QString reasonFor(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir())
         return QStringLiteral("it is a folder");
-    QFile file(path);
-    if (info.exists() && !file.open(QIODevice::ReadWrite))
+    if (QFile file(path); info.exists() && !file.open(QIODevice::ReadWrite))
         return file.errorString();
-    if (!info.exists() && !QDir().mkpath(info.absolutePath()))
-        return QStringLiteral("its folder %1 cannot be made").arg(info.absolutePath());
-    if (!info.exists() && !file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (!info.exists())
-        file.remove(); // made only to learn whether it could be
+    const QString folder = info.absolutePath();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("its folder %1 cannot be made").arg(folder);
+    // The file is written anew beside the old one and renamed into its place.
+    if (QTemporaryFile probe(folder + QStringLiteral("/.XXXXXX")); !probe.open())
+        return QStringLiteral("%1: %2").arg(folder, probe.errorString());
     return QStringLiteral("access denied");
 }
 

@@ -1,6 +1,7 @@
 #include "Frames.h"
 #include "LinkController.h"
 #include "Numbers.h"
+#include "OutsideText.h"
 
 #include <QtTest>
 
@@ -248,6 +249,13 @@ class TestLinkController : public QObject {
     void portFailureDuringSendClosesBeforeTheMessage();
     void changeAddressChecks_data();
     void changeAddressChecks();
+
+    void shortenedKeepsTheStart_data();
+    void shortenedKeepsTheStart();
+    void outsideTextInADetailIsBounded();
+    void unreadableSettingsOpenNothing();
+    void portFailureIsTheDetailOfTheTimeout_data();
+    void portFailureIsTheDetailOfTheTimeout();
 };
 
 void TestLinkController::wholeNumbers_data() {
@@ -806,6 +814,76 @@ void TestLinkController::changeAddressChecks() {
         QCOMPARE(hex(slice(rig.port.sent.at(0), 0, 6)), frameStart);
         QCOMPARE(rig.host.now, next.toStdString());
     }
+}
+
+void TestLinkController::shortenedKeepsTheStart_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("short enough") << "/dev/ttyUSB0" << 12 << "/dev/ttyUSB0";
+    QTest::newRow("cut") << "/dev/ttyUSB0" << 8 << "/dev/tty\u2026";
+    QTest::newRow("empty") << "" << 3 << "";
+    QTest::newRow("whole characters") << "\u00e9\u00e9\u00e9\u00e9" << 2 << "\u00e9\u00e9\u2026";
+    QTest::newRow("four-byte characters")
+        << "\U0001F600\U0001F600x" << 2 << "\U0001F600\U0001F600\u2026";
+}
+
+void TestLinkController::shortenedKeepsTheStart() {
+    QFETCH(QString, text);
+    QFETCH(int, max);
+    QTEST(QString::fromStdString(shortened(text.toStdString(), std::size_t(max))), "shown");
+}
+
+// A settings file can hold anything; a megabyte of it must not reach the message box whole.
+void TestLinkController::outsideTextInADetailIsBounded() {
+    Rig rig;
+    rig.host.commPort = std::string(1'000'000, 'x');
+    rig.link.readCommand();
+    QCOMPARE(rig.host.texts(), strings({"Invalid Port Number."}));
+    const QString detail = rig.host.shown[0].detail;
+    QVERIFY2(detail.size() < 400, qPrintable(detail.left(100)));
+    QVERIFY(detail.startsWith(QStringLiteral("Comm Port \"xxxx")));
+    QVERIFY(detail.contains(QStringLiteral("x\u2026\"")));
+    QVERIFY(detail.endsWith(QStringLiteral("is not a port number from 1 to 255")));
+}
+
+void TestLinkController::unreadableSettingsOpenNothing() {
+    Rig rig;
+    const std::string why =
+        "The settings file /home/u/.config/ORVEX-01/ORVEX-01.conf could not be read";
+    rig.host.settingsUnreadable = why;
+    rig.link.readCommand();
+    QCOMPARE(rig.host.texts(), strings({"Invalid Port Number."}));
+    QCOMPARE(rig.host.shown[0].detail, QString::fromStdString(why));
+    QCOMPARE(rig.log, strings({"notify Invalid Port Number.", "setup"})); // no port opened
+    QCOMPARE(rig.link.state(), LinkState::Idle);
+}
+
+void TestLinkController::portFailureIsTheDetailOfTheTimeout_data() {
+    QTest::addColumn<LinkState>("transfer");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read") << LinkState::Upload << 4 << "UPLOAD FAIL.";
+    QTest::newRow("write") << LinkState::Download << 3 << "DOWNLOAD FAIL.";
+}
+
+void TestLinkController::portFailureIsTheDetailOfTheTimeout() {
+    QFETCH(LinkState, transfer);
+    QFETCH(int, ticks);
+    Rig rig;
+    rig.enter(transfer);
+    rig.link.onPortFailed("/dev/ttyUSB0: Input/output error");
+    rig.ticks(ticks);
+    QCOMPARE(rig.host.texts().size(), 1);
+    QTEST(rig.host.texts()[0], "message");
+    QCOMPARE(rig.host.shown[0].detail, QStringLiteral("/dev/ttyUSB0: Input/output error"));
+
+    // The next transfer starts clean: a failure it does not meet is not told again.
+    rig.forget();
+    rig.enter(transfer);
+    rig.ticks(ticks);
+    QTEST(rig.host.texts().value(0), "message");
+    QCOMPARE(rig.host.shown[0].detail, QString());
 }
 
 QTEST_APPLESS_MAIN(TestLinkController)

@@ -1,11 +1,16 @@
 #include "PortSettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using namespace orvex;
 
@@ -22,6 +27,10 @@ class TestPortSettings : public QObject {
     void parsePortNumber();
     void devicePath_data();
     void devicePath();
+    void unreadableStoreIsTold_data();
+    void unreadableStoreIsTold();
+    void unwritableStoreKeepsTheOldChoice_data();
+    void unwritableStoreKeepsTheOldChoice();
 
   private:
     QString confFile() const { return dir_->filePath(QStringLiteral("ORVEX-01.conf")); }
@@ -110,6 +119,106 @@ void TestPortSettings::devicePath() {
     }
     QSettings store(confFile(), QSettings::IniFormat); // read as the program would at start
     QTEST(PortSettings(store).devicePathForPort(port), "device");
+}
+
+// Root reads and writes files whatever their permissions say; those rows need another user.
+static bool isRoot() {
+#ifdef Q_OS_UNIX
+    return ::geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+// Gives the owner back every permission on the way out, so the folder can be removed.
+struct Unlock {
+    QStringList paths;
+    ~Unlock() {
+        for (const QString& p : paths)
+            QFile(p).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+};
+
+void TestPortSettings::unreadableStoreIsTold_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder in its place") << "folder"
+                                           << "it is a folder";
+#ifdef Q_OS_UNIX
+    QTest::newRow("no permission") << "mode 000"
+                                   << "Permission denied";
+#endif
+}
+
+void TestPortSettings::unreadableStoreIsTold() {
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    const QString path = dir_->filePath(QStringLiteral("unreadable.conf"));
+    const Unlock unlock{{path}};
+    if (how == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        if (isRoot())
+            QSKIP("root reads the file anyway");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Setting]\nComm%20Port=7\n");
+        f.close();
+        QVERIFY(f.setPermissions({}));
+    }
+    QSettings store(path, QSettings::IniFormat);
+    PortSettings settings(store);
+    const CommPortSetting s = settings.commPortSetting();
+    QVERIFY(s.unreadable);
+    const QString told = QString::fromStdString(*s.unreadable);
+    QVERIFY2(told.contains(path) && told.contains(reason), qPrintable(told));
+    QVERIFY(!settings.storeCommPort(QStringLiteral("3")).ok());       // nor can it be written
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner); // for the clean-up
+}
+
+void TestPortSettings::unwritableStoreKeepsTheOldChoice_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file where its folder should be") << "file for folder"
+                                                       << "cannot be made";
+#ifdef Q_OS_UNIX
+    QTest::newRow("read-only folder") << "read-only folder"
+                                      << "Permission denied";
+    QTest::newRow("read-only file") << "read-only file"
+                                    << "Permission denied";
+#endif
+}
+
+void TestPortSettings::unwritableStoreKeepsTheOldChoice() {
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    const QString folder = dir_->filePath(QStringLiteral("settings"));
+    const QString path = folder + QStringLiteral("/ORVEX-01.conf");
+    const Unlock unlock{{folder, path}};
+    if (how == QLatin1String("file for folder")) {
+        QFile f(folder);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else {
+        if (isRoot())
+            QSKIP("root writes the file anyway");
+        QVERIFY(QDir().mkpath(folder));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Setting]\nComm%20Port=7\n");
+        f.close();
+        const QString locked = how == QLatin1String("read-only folder") ? folder : path;
+        QVERIFY(QFile(locked).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    }
+    QSettings store(path, QSettings::IniFormat);
+    PortSettings settings(store);
+    QVERIFY(!settings.commPortSetting().unreadable);
+    const QString before = settings.commPort();
+
+    const PortResult stored = settings.storeCommPort(QStringLiteral("12"));
+    QVERIFY(!stored.ok());
+    const QString told = QString::fromStdString(stored.detail());
+    QVERIFY2(told.contains(path) && told.contains(reason), qPrintable(told));
+    QCOMPARE(settings.commPort(), before); // the choice is not used
 }
 
 QTEST_GUILESS_MAIN(TestPortSettings)

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -91,6 +92,7 @@ class TestAppLink : public QObject {
     void changeAddress();
     void portThatCannotOpen();
     void opensTheStoredPort();
+    void unreadableSettingsAreToldAtTheFirstTransfer();
 };
 
 void TestAppLink::writeSendsWhatTheWindowShows() {
@@ -187,6 +189,29 @@ void TestAppLink::opensTheStoredPort() {
     QVERIFY(f.settings.storeCommPort(QStringLiteral("5")).ok());
     f.window.readAction()->trigger();
     QCOMPARE(f.port.opened, std::vector<int>{5});
+}
+
+// A folder where the settings file should be: the stored choice is unknown, so nothing opens.
+void TestAppLink::unreadableSettingsAreToldAtTheFirstTransfer() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ORVEX-01.conf"));
+    QVERIFY(QDir().mkpath(path));
+    QSettings store(path, QSettings::IniFormat);
+    PortSettings settings(store);
+    RecordingSink messages;
+    MainConfigWindow window(messages);
+    FakePort port;
+    NoSleep sleeper;
+    int setupShown = 0;
+    AppLink link(window, port, sleeper, settings, [&] { ++setupShown; });
+
+    window.readAction()->trigger();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Invalid Port Number.")});
+    const QString detail = messages.messages[0].detail;
+    QVERIFY2(detail.contains(path) && detail.contains(QStringLiteral("could not be read")),
+             qPrintable(detail));
+    QVERIFY(port.opened.empty());
+    QCOMPARE(setupShown, 1);
 }
 
 QTEST_MAIN(TestAppLink)

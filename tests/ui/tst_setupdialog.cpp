@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace orvex;
@@ -53,6 +54,8 @@ class TestSetupDialog : public QObject {
     void leavingWithoutOkStoresNothing();
     void showingAgainBringsTheOpenOneForward();
     void tipShowsTheDevice();
+    void tipShowsAMappedPathAsText();
+    void okThatCannotStoreKeepsTheDialog();
 
   private:
     // Active and focused as for a user, so that typing behaves as it would for one.
@@ -267,6 +270,36 @@ void TestSetupDialog::tipShowsTheDevice() {
     QVERIFY2(combo3_->toolTip().contains(fifteen), qPrintable(combo3_->toolTip()));
     enter(combo3_, QStringLiteral("Com1x"));
     QVERIFY2(!combo3_->toolTip().contains(QStringLiteral("Opens")), qPrintable(combo3_->toolTip()));
+}
+
+void TestSetupDialog::tipShowsAMappedPathAsText() {
+    const QString odd = QStringLiteral("/dev/<b>ttyS1</b>&amp;");
+    store_->setValue(QStringLiteral("Ports/Com3"), odd);
+    show();
+    enter(combo3_, QStringLiteral("Com3"));
+    QTextDocument drawn;
+    drawn.setHtml(combo3_->toolTip());
+    QCOMPARE(drawn.toPlainText(), QStringLiteral("Opens ") + odd);
+}
+
+// A regular file where the settings folder should be: nothing can be written there.
+void TestSetupDialog::okThatCannotStoreKeepsTheDialog() {
+    QFile blocker(dir_->filePath(QStringLiteral("blocked")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    const QString path = blocker.fileName() + QStringLiteral("/ORVEX-01.conf");
+    settings_.reset();
+    store_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    settings_ = std::make_unique<PortSettings>(*store_);
+
+    QPointer<SetupDialog> d = show();
+    enter(combo3_, QStringLiteral("Com9"));
+    click(d, "Command1");
+    QCOMPARE(sink_.texts(), QStringList{QStringLiteral("The port choice could not be saved.")});
+    QCOMPARE(sink_.messages[0].icon, MessageSink::Icon::None);
+    QVERIFY2(sink_.messages[0].detail.contains(path), qPrintable(sink_.messages[0].detail));
+    QCoreApplication::processEvents();
+    QVERIFY(!d.isNull() && d->isVisible());
+    QCOMPARE(settings_->commPort(), QStringLiteral("1")); // the choice is not used
 }
 
 QTEST_MAIN(TestSetupDialog)
