@@ -1,11 +1,9 @@
-#include "AppLink.h"
 #include "Encoding.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
 #include "Messages.h"
-#include "PortSettings.h"
-#include "QtSerialPort.h"
-#include "ThreadSleeper.h"
+#include "Program.h"
+#include "SetupDialog.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -59,20 +57,23 @@ class Panel {
     QByteArray out_;
 };
 
-// The program as it runs, composed as its main does, but with messages recorded instead of
-// shown and a settings store of the test's own.
-struct Program {
-    explicit Program(QSettings& store) : settings(store) { link.listenTo(port); }
-
-    PortSettings settings;
-    RecordingSink messages;
-    MainConfigWindow window{messages};
-    QtSerialPort port{[this](int n) { return settings.devicePathForPort(n); }};
-    ThreadSleeper sleeper;
-    int setupShown = 0;
-    AppLink link{window, port, sleeper, settings, [this] { ++setupShown; }};
+// The program as its main composes it, but with messages recorded instead of shown and a
+// settings store of the test's own.
+struct Running {
+    explicit Running(QSettings& store) : program(store, messages), window(program.window()) {}
 
     QStringList texts() const { return messages.texts(); }
+    LinkState state() { return program.link().controller().state(); }
+    bool setupShown() const {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<SetupDialog*>(w) && w->isVisible())
+                return true;
+        return false;
+    }
+
+    RecordingSink messages;
+    Program program;
+    MainConfigWindow& window;
 };
 
 } // namespace
@@ -110,7 +111,7 @@ void TestEndToEnd::usePort(const QString& device) {
 void TestEndToEnd::writeFromFreshStart() {
     Panel panel(dir_->path(), {QStringLiteral("--image"), QString(224, QLatin1Char('0'))});
     usePort(panel.link());
-    Program p(*store_);
+    Running p(*store_);
     p.window.writeAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("DOWNLOAD COMPLETED")}, 3000);
     const ConfigImage fresh = std::get<ConfigImage>(EncodeConfiguration(ConfigModel{}));
@@ -130,7 +131,7 @@ void TestEndToEnd::readThenWriteBack() {
     Panel panel(dir_->path(), {QStringLiteral("--image"), hex(img), QStringLiteral("--address"),
                                QStringLiteral("12")});
     usePort(panel.link());
-    Program p(*store_);
+    Running p(*store_);
     p.window.readAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("UPLOAD COMPLETED")}, 3000);
     QCOMPARE(p.window.currentAddressBox()->text(), QStringLiteral("12"));
@@ -146,7 +147,7 @@ void TestEndToEnd::readThenWriteBack() {
 void TestEndToEnd::changeAddressThenWrite() {
     Panel panel(dir_->path(), {});
     usePort(panel.link());
-    Program p(*store_);
+    Running p(*store_);
     p.window.newAddressBox()->setText(QStringLiteral("7"));
     p.window.changeButton()->click();
     QCOMPARE(p.texts(), QStringList{QStringLiteral("DOWNLOAD COMPLETED")});
@@ -164,7 +165,7 @@ void TestEndToEnd::changeAddressThenWrite() {
 void TestEndToEnd::noAnswer() {
     Panel panel(dir_->path(), {QStringLiteral("--no-reply")});
     usePort(panel.link());
-    Program p(*store_);
+    Running p(*store_);
     QElapsedTimer t;
     t.start();
     p.window.readAction()->trigger();
@@ -172,13 +173,13 @@ void TestEndToEnd::noAnswer() {
     // The fourth tick, 1000 ms apart.
     QVERIFY2(t.elapsed() >= 3950, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(p.messages.messages[0].icon, MessageSink::Icon::Error);
-    QCOMPARE(p.link.controller().state(), LinkState::Idle);
+    QCOMPARE(p.state(), LinkState::Idle);
 }
 
 void TestEndToEnd::splitReply() {
     Panel panel(dir_->path(), {QStringLiteral("--split-reply"), QStringLiteral("700")});
     usePort(panel.link());
-    Program p(*store_);
+    Running p(*store_);
     p.window.editor(1)->setInputType(QStringLiteral("NC"));
     p.window.readAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("UPLOAD FAIL.")}, 6000);
@@ -189,13 +190,13 @@ void TestEndToEnd::splitReply() {
 void TestEndToEnd::missingPort() {
     const QString missing = dir_->path() + QStringLiteral("/no-such-device");
     usePort(missing);
-    Program p(*store_);
+    Running p(*store_);
     p.window.readAction()->trigger();
     QCOMPARE(p.texts(), QStringList{QStringLiteral("Invalid Port Number.")});
     QVERIFY2(p.messages.messages[0].detail.startsWith(missing + QStringLiteral(": ")),
              qPrintable(p.messages.messages[0].detail));
-    QCOMPARE(p.setupShown, 1);
-    QCOMPARE(p.link.controller().state(), LinkState::Idle);
+    QVERIFY(p.setupShown());
+    QCOMPARE(p.state(), LinkState::Idle);
 }
 
 QTEST_MAIN(TestEndToEnd)

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -141,6 +142,8 @@ class TestPanelSim : public QObject {
     void commandLineErrors();
     void realPseudoTerminal();
     void realDevice();
+    void endsCleanlyOnSignals_data();
+    void endsCleanlyOnSignals();
 };
 
 void TestPanelSim::readReply() {
@@ -558,6 +561,26 @@ void TestPanelSim::realDevice() {
     QCOMPARE(got.toHex(' '), hex(cat({BuildAckFrame(1), BuildAckFrame(1), BuildAckFrame(1)})));
     QVERIFY(sim.terminate());
     ::close(master);
+}
+
+void TestPanelSim::endsCleanlyOnSignals_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestPanelSim::endsCleanlyOnSignals() {
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("panel"));
+    SimProcess sim({QStringLiteral("--link"), link});
+    QVERIFY(sim.line().startsWith("/dev/"));
+    ::kill(pid_t(sim.proc.processId()), signal);
+    QVERIFY(sim.proc.waitForFinished(2000));
+    QCOMPARE(sim.proc.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(sim.proc.exitCode(), 0);
+    QVERIFY(!QFileInfo(link).isSymLink());
 }
 
 QTEST_GUILESS_MAIN(TestPanelSim)

@@ -202,7 +202,7 @@ extern "C" void onSignal(int) {
     [[maybe_unused]] const ssize_t n = ::write(gSignalPipe, &c, 1);
 }
 
-// SIGINT and SIGTERM arrive as a readable byte, so the poll loop can end and clean up.
+// SIGINT, SIGTERM and SIGHUP arrive as a readable byte, so the poll loop can end and clean up.
 Fd installSignalPipe() {
     int fds[2];
     if (::pipe(fds) < 0)
@@ -215,6 +215,7 @@ Fd installSignalPipe() {
     ::sigemptyset(&sa.sa_mask);
     ::sigaction(SIGINT, &sa, nullptr);
     ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
     return Fd(fds[0]);
 }

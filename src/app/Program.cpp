@@ -1,0 +1,15 @@
+#include "Program.h"
+
+#include "SetupDialog.h"
+
+namespace orvex {
+
+Program::Program(QSettings& store, MessageSink& messages)
+    : messages_(messages), settings_(store), window_(messages),
+      port_([this](int n) { return settings_.devicePathForPort(n); }),
+      link_(window_, port_, sleeper_, settings_,
+            [this] { SetupDialog::showOnce(messages_, settings_, &window_); }) {
+    link_.listenTo(port_);
+}
+
+} // namespace orvex

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "AppLink.h"
+#include "MainWindow.h"
+#include "PortSettings.h"
+#include "QtSerialPort.h"
+#include "ThreadSleeper.h"
+
+class QSettings;
+
+namespace orvex {
+
+class MessageSink;
+
+// The program as it runs: the window, the stored port choice, the serial port and the link
+// between them, composed from a settings store and a way to tell the user things.
+class Program {
+  public:
+    Program(QSettings& store, MessageSink& messages);
+
+    MainConfigWindow& window() { return window_; }
+    AppLink& link() { return link_; }
+
+  private:
+    MessageSink& messages_;
+    PortSettings settings_;
+    MainConfigWindow window_;
+    QtSerialPort port_;
+    ThreadSleeper sleeper_;
+    AppLink link_;
+};
+
+} // namespace orvex

@@ -1,0 +1,12 @@
+#pragma once
+
+class QCoreApplication;
+
+namespace orvex {
+
+// Ends the event loop on SIGTERM, SIGINT and SIGHUP (a logout, kill, Ctrl+C), so that the
+// program leaves as it does when its window is closed: the serial port is closed and its lock
+// file in the system lock folder removed. Elsewhere than on POSIX systems it does nothing.
+void quitOnTerminationSignals(QCoreApplication& app);
+
+} // namespace orvex
