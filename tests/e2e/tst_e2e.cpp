@@ -88,6 +88,9 @@ class TestEndToEnd : public QObject {
     void noAnswer();
     void splitReply();
     void missingPort();
+    void hangUpDuringARead();
+    void hangUpDuringAWrite_data();
+    void hangUpDuringAWrite();
 
   private:
     void usePort(const QString& device);
@@ -197,6 +200,61 @@ void TestEndToEnd::missingPort() {
              qPrintable(p.messages.messages[0].detail));
     QVERIFY(p.setupShown());
     QCOMPARE(p.state(), LinkState::Idle);
+}
+
+// The panel's side goes away while the program pauses before reading the reply.
+void TestEndToEnd::hangUpDuringARead() {
+    auto panel = std::make_unique<Panel>(
+        dir_->path(), QStringList{QStringLiteral("--hang-up-on"), QStringLiteral("read-request")});
+    usePort(panel->link());
+    Running p(*store_);
+    p.window.editor(5)->setInputType(QStringLiteral("NC"));
+    p.window.readAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("UPLOAD FAIL.")}, 6000);
+    const QString detail = p.messages.messages[0].detail;
+    QVERIFY2(detail.startsWith(panel->link() + QStringLiteral(": ")), qPrintable(detail));
+    QCOMPARE(p.window.editor(5)->inputType(), QStringLiteral("NC"));
+    QCOMPARE(p.state(), LinkState::Idle);
+
+    panel = std::make_unique<Panel>(dir_->path(), QStringList{}); // the device is back
+    p.window.readAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(p.texts().size(), 2, 3000);
+    QCOMPARE(p.texts().last(), QStringLiteral("UPLOAD COMPLETED"));
+    QCOMPARE(p.window.editor(5)->inputType(), QStringLiteral("NO")); // now read from the panel
+}
+
+void TestEndToEnd::hangUpDuringAWrite_data() {
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("after frame 1") << "write-1";
+    QTest::newRow("after frame 2") << "write-2";
+}
+
+// The panel's side goes away in one of the pauses between the write frames.
+void TestEndToEnd::hangUpDuringAWrite() {
+    QFETCH(QString, frame);
+    auto panel =
+        std::make_unique<Panel>(dir_->path(), QStringList{QStringLiteral("--hang-up-on"), frame});
+    usePort(panel->link());
+    Running p(*store_);
+    p.window.editor(60)->setInputType(QStringLiteral("NC"));
+    p.window.writeAction()->trigger();
+    // The next frame cannot be sent; nothing more is told, not even after a write's timeout.
+    QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("Invalid Port Number.")}, 3000);
+    const QString detail = p.messages.messages[0].detail;
+    QVERIFY2(detail.startsWith(panel->link() + QStringLiteral(": ")), qPrintable(detail));
+    QVERIFY(p.setupShown());
+    QTest::qWait(3500);
+    QCOMPARE(p.texts().size(), 1);
+    QCOMPARE(p.window.editor(60)->inputType(), QStringLiteral("NC"));
+    QCOMPARE(p.state(), LinkState::Idle);
+
+    panel = std::make_unique<Panel>(dir_->path(), QStringList{});
+    p.window.writeAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(p.texts().size(), 2, 3000);
+    QCOMPARE(p.texts().last(), QStringLiteral("DOWNLOAD COMPLETED"));
+    QTRY_COMPARE(panel->notices().size(), 1);
+    QVERIFY(
+        panel->notices()[0].startsWith(QStringLiteral("image fffffffffffffff7"))); // input 60: NC
 }
 
 QTEST_MAIN(TestEndToEnd)

@@ -142,6 +142,8 @@ class TestPanelSim : public QObject {
     void commandLineErrors();
     void realPseudoTerminal();
     void realDevice();
+    void hangUpOn_data();
+    void hangUpOn();
     void endsCleanlyOnSignals_data();
     void endsCleanlyOnSignals();
 };
@@ -561,6 +563,35 @@ void TestPanelSim::realDevice() {
     QCOMPARE(got.toHex(' '), hex(cat({BuildAckFrame(1), BuildAckFrame(1), BuildAckFrame(1)})));
     QVERIFY(sim.terminate());
     ::close(master);
+}
+
+void TestPanelSim::hangUpOn_data() {
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<int>("framesFed"); // 0: the read request, else write frames 1..n
+    QTest::addColumn<bool>("hangsUp");
+    QTest::addColumn<int>("replyBytes");
+    QTest::newRow("read request") << "read-request" << 0 << true << 60;
+    QTest::newRow("write frame 1") << "write-1" << 1 << true << 0;
+    QTest::newRow("write frame 2, after 1") << "write-2" << 1 << false << 0;
+    QTest::newRow("write frame 2") << "write-2" << 2 << true << 0;
+}
+
+void TestPanelSim::hangUpOn() {
+    QFETCH(QString, frame);
+    QFETCH(int, framesFed);
+    Options o = options();
+    o.hangUpOn = frame.toStdString();
+    Harness h(o);
+    Output out;
+    if (framesFed == 0) {
+        out = h.feed(BuildReadRequest());
+    } else {
+        const auto frames = writeFrames(1, sampleImage(5));
+        for (int i = 0; i < framesFed; ++i)
+            out = h.feed(frames[std::size_t(i)]);
+    }
+    QTEST(out.hangUp, "hangsUp");
+    QTEST(int(allReplies(out).size()), "replyBytes");
 }
 
 void TestPanelSim::endsCleanlyOnSignals_data() {

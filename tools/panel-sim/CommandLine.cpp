@@ -60,6 +60,8 @@ class Parser {
             number(name, 0, 60000, [&](int v) { p.splitReplyGap = std::chrono::milliseconds{v}; });
         else if (name == "--image")
             image(name);
+        else if (name == "--hang-up-on")
+            p.hangUpOn = value(name);
         else if (name == "--device")
             settings_.device = value(name);
         else if (name == "--link")
@@ -148,6 +150,9 @@ std::string Usage() {
            "  --split-reply MS    send the read reply as 60 bytes, a gap of MS ms, then 58\n"
            "  --ack-every-frame   acknowledge each of the three write frames\n"
            "  --ack-address N     acknowledge with address N instead of its own\n"
+           "  --hang-up-on FRAME  leave the line when FRAME arrives (read-request, write-1,\n"
+           "                      write-2, write-3, address-change); a read request still\n"
+           "                      gets the first 60 bytes of its reply\n"
            "  -h, --help          show this text\n";
 }
 

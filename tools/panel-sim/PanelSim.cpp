@@ -167,6 +167,22 @@ void PanelSim::flushDropped(const char* tag, Output& out) {
 }
 
 void PanelSim::handleFrame(const Bytes& f, Output& out) {
+    const std::size_t before = out.received.size();
+    dispatch(f, out);
+    if (options_.hangUpOn && out.received.size() > before &&
+        out.received.back().tag == *options_.hangUpOn)
+        hangUp(out);
+}
+
+void PanelSim::hangUp(Output& out) const {
+    out.hangUp = true;
+    if (!out.replies.empty()) {
+        Bytes& last = out.replies.back().bytes;
+        last.resize(std::min(last.size(), kSplitReplyHead));
+    }
+}
+
+void PanelSim::dispatch(const Bytes& f, Output& out) {
     const std::uint8_t function = f[1];
     if (function == frame::kReadFunction) {
         if (f[0] != frame::kReadAddress) {

@@ -27,6 +27,9 @@ struct Options {
     std::optional<std::chrono::milliseconds> splitReplyGap; // 60 bytes, the gap, then 58
     bool ackEveryFrame = false;
     std::optional<std::uint8_t> ackAddress; // acknowledgements carry this instead
+    // Leave the line when this frame arrives ("read-request", "write-1" ...), as a panel whose
+    // cable is pulled would; a read request still gets the first bytes of its reply.
+    std::optional<std::string> hangUpOn;
 };
 
 // One piece of output, sent after `gap` of idle line following the previous piece.
@@ -45,6 +48,7 @@ struct Output {
     std::vector<Received> received;
     std::vector<Segment> replies;
     std::vector<std::string> notices; // "image <hex>" and "address <n>" lines
+    bool hangUp = false;              // leave the line once the replies are out
 };
 
 // The panel's side of the protocol: fed the bytes it receives, it answers as a panel would.
@@ -66,6 +70,8 @@ class PanelSim {
     void drop(std::size_t count);
     void flushDropped(const char* tag, Output& out);
     void handleFrame(const Bytes& f, Output& out);
+    void dispatch(const Bytes& f, Output& out);
+    void hangUp(Output& out) const;
     void handleWrite(const Bytes& f, Output& out);
     void handleAddressChange(const Bytes& f, Output& out);
     void reply(Bytes bytes, Output& out) const;

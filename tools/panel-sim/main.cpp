@@ -264,6 +264,8 @@ class Simulator {
             const Time now = Clock::now();
             handle(sim_.expire(now), now);
             sendDue(now);
+            if (leaving_ && pacer_.empty())
+                return;
         }
     }
 
@@ -302,6 +304,10 @@ class Simulator {
         }
         for (const std::string& n : out.notices)
             printLine(n);
+        if (out.hangUp) {
+            logLine("hanging up");
+            leaving_ = true;
+        }
     }
 
     void sendDue(Time now) {
@@ -335,6 +341,7 @@ class Simulator {
     CloseWatch watch_;
     LinePacer pacer_;
     bool writeBlocked_ = false;
+    bool leaving_ = false;
 };
 
 int run(const Settings& settings) {
