@@ -172,12 +172,14 @@ void TestQtSerialPort::bytesPassUnchangedBothWays() {
 void TestQtSerialPort::sendLastsTheLineTime() {
     QtSerialPort port{devices()};
     QCOMPARE(opened(port), kOpened);
-    const Bytes frame(51, 0x21);
+    // 255 bytes take 265.6 ms; the upper bound stays below twice that and leaves room for a
+    // busy machine.
+    const Bytes frame(255, 0x21);
     QElapsedTimer wall;
     wall.start();
     QCOMPARE(sent(port, frame), kSent);
     const qint64 us = wall.nsecsElapsed() / 1000;
-    QVERIFY2(us >= 53125 && us < 150000, qPrintable(QString::number(us)));
+    QVERIFY2(us >= 265625 && us < 500000, qPrintable(QString::number(us)));
     QCOMPARE(pty_->readAvailable(), frame);
 }
 
@@ -221,7 +223,7 @@ void TestQtSerialPort::sendIsBoundedWhenTheLineDoesNotTakeIt() {
     const qint64 elapsed = wall.elapsed();
     const long cpu = cpuMs() - cpuBefore;
     QCOMPARE(failure, pty_->path() + QStringLiteral(": the frame was not sent within 300 ms"));
-    QVERIFY2(elapsed >= 290 && elapsed < 1500, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 290 && elapsed < 590, qPrintable(QString::number(elapsed))); // < twice
     QVERIFY2(cpu < elapsed / 2, qPrintable(QStringLiteral("cpu %1 ms").arg(cpu)));
 
     // What was left queued is dropped, so the next frame goes out alone.

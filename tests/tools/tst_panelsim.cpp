@@ -514,8 +514,9 @@ void TestPanelSim::realPseudoTerminal() {
         const qint64 ms = t.elapsed();
         QCOMPARE(reply.size(), 118);
         QCOMPARE(int(std::uint8_t(reply[0])), 3);
-        // About 123 ms on a 9600-baud line; the upper bound leaves room for a loaded machine.
-        QVERIFY2(ms >= 115 && ms < 400, qPrintable(QString::number(ms)));
+        // About 123 ms on a 9600-baud line; the upper bound leaves room for a loaded machine
+        // and stays below twice that.
+        QVERIFY2(ms >= 115 && ms < 240, qPrintable(QString::number(ms)));
     }
 
     {
