@@ -106,7 +106,10 @@ PortResult LinkController::openIfClosed() {
         return PortResult::failure("Comm Port " + quoted(setting.text) +
                                    " is not a port number from " + std::to_string(kMinPortNumber) +
                                    " to " + std::to_string(kMaxPortNumber));
-    return port_.open(*port);
+    PortResult opened = port_.open(*port);
+    if (opened.ok())
+        openedPort_ = *port;
+    return opened;
 }
 
 std::optional<LinkController::Outcome> LinkController::read() {
@@ -115,10 +118,7 @@ std::optional<LinkController::Outcome> LinkController::read() {
         result = port_.send(BuildReadRequest());
     if (!result.ok())
         return Outcome{LinkMessage::InvalidPortNumber, result.detail()};
-    state_ = LinkState::Upload;
-    counter_ = 0;
-    portFailure_.clear();
-    host_.setTimerActive(true);
+    startTransfer(LinkState::Upload);
     return std::nullopt;
 }
 
@@ -140,10 +140,8 @@ std::optional<LinkController::Outcome> LinkController::write(const ConfigImage& 
         if (i + 1 < frames.size())
             sleeper_.sleepMs(kFramePauseMs);
     }
-    state_ = LinkState::Download;
-    counter_ = 0;
-    portFailure_.clear();
-    host_.setTimerActive(true);
+    writeAddress_ = *address;
+    startTransfer(LinkState::Download);
     return std::nullopt;
 }
 
@@ -188,6 +186,7 @@ std::optional<LinkController::Outcome> LinkController::acceptReply(const Bytes& 
             // The timer keeps running; ticks while idle change nothing.
             state_ = LinkState::Idle;
             counter_ = 0;
+            host_.transferActive(false);
             return Outcome{LinkMessage::DownloadCompleted, {}};
         }
     }
@@ -203,14 +202,24 @@ std::optional<LinkController::Outcome> LinkController::acceptReply(const Bytes& 
 
 std::optional<LinkController::Outcome> LinkController::supervise() {
     if (state_ == LinkState::Download && ++counter_ == kDownloadTimeoutTicks) {
+        std::string detail = downloadFailDetail();
         finishTransfer();
-        return Outcome{LinkMessage::DownloadFail, std::exchange(portFailure_, {})};
+        return Outcome{LinkMessage::DownloadFail, std::move(detail)};
     }
     if (state_ == LinkState::Upload && ++counter_ == kUploadTimeoutTicks) {
+        std::string detail = uploadFailDetail();
         finishTransfer();
-        return Outcome{LinkMessage::UploadFail, std::exchange(portFailure_, {})};
+        return Outcome{LinkMessage::UploadFail, std::move(detail)};
     }
     return std::nullopt;
+}
+
+void LinkController::startTransfer(LinkState s) {
+    state_ = s;
+    counter_ = 0;
+    portFailure_.clear();
+    host_.setTimerActive(true);
+    host_.transferActive(true);
 }
 
 // Done before the outcome is shown: its box runs a nested event loop, and a reply or tick
@@ -219,6 +228,31 @@ void LinkController::finishTransfer() {
     host_.setTimerActive(false);
     state_ = LinkState::Idle;
     counter_ = 0;
+    portFailure_.clear();
+    host_.transferActive(false);
+}
+
+std::string LinkController::portInUse() const {
+    const std::string device = port_.device();
+    const std::string com = "Com" + std::to_string(openedPort_);
+    return device.empty() ? com : com + " (" + shortened(device) + ")";
+}
+
+// What failed first, what was used, and what to check; the port's own failure leads.
+std::string LinkController::uploadFailDetail() {
+    std::string detail = portFailure_.empty() ? "" : portFailure_ + "\n";
+    return detail + "No whole reply to the read came within " +
+           std::to_string(kUploadTimeoutTicks) + " s on " + portInUse() +
+           ". Check the cable and the adapter, and that the panel is powered.";
+}
+
+std::string LinkController::downloadFailDetail() {
+    std::string detail = portFailure_.empty() ? "" : portFailure_ + "\n";
+    return detail + "The panel at address " + std::to_string(writeAddress_) +
+           " did not acknowledge the write within " + std::to_string(kDownloadTimeoutTicks) +
+           " s on " + portInUse() +
+           ". Check the cable and the adapter, that the panel is powered, and that its address "
+           "is the one in the current address box (ReadConfig. reads it from the panel).";
 }
 
 void LinkController::replayDeferred() {

@@ -52,7 +52,11 @@ class LinkController {
     std::optional<Outcome> supervise();
     std::optional<Outcome> acceptReply(const Bytes& buffer);
     std::optional<Outcome> write(const ConfigImage& image);
+    void startTransfer(LinkState s);
     void finishTransfer();
+    [[nodiscard]] std::string portInUse() const;
+    [[nodiscard]] std::string uploadFailDetail();
+    [[nodiscard]] std::string downloadFailDetail();
     void replayDeferred();
     void report(const std::optional<Outcome>& outcome);
 
@@ -63,6 +67,8 @@ class LinkController {
     int counter_ = 0;
     // Why the port failed during the transfer under way, if it did.
     std::string portFailure_;
+    int openedPort_ = 0;   // the number the port was opened by
+    int writeAddress_ = 0; // where the last write went
 
     // Events that arrive while a handler is sending, pausing or reading (a port's wait can
     // emit its notification synchronously) are replayed once that handler's work is done.

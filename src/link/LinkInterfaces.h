@@ -49,6 +49,8 @@ class SerialPort {
     // Every byte waiting now; nothing when the port is closed.
     virtual Bytes readAll() = 0;
     virtual void close() = 0;
+    // The device the last open() used, for the user; empty when it has no name to show.
+    virtual std::string device() const { return {}; }
 };
 
 // The blocking pauses between write frames and before reading a reply.
@@ -75,6 +77,8 @@ class LinkHost {
     virtual void notify(LinkMessage m, const std::string& detail) = 0;
     // Shows the Setup dialog without blocking.
     virtual void openSetupDialog() = 0;
+    // A read or write is under way (the link is not IDLE), or no longer.
+    virtual void transferActive(bool /*active*/) {}
 };
 
 } // namespace orvex

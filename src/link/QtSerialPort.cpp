@@ -4,7 +4,9 @@
 #include "OutsideText.h"
 
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QThread>
+#include <QTime>
 
 #ifdef Q_OS_UNIX
 #include <sys/ioctl.h>
@@ -19,6 +21,18 @@ namespace {
 constexpr int kMaxReadPolls = 1000;
 constexpr unsigned long kDrainPollMs = 1;
 static_assert(kBaudRate == QSerialPort::Baud9600);
+
+// The link's trace, for when something goes wrong: off unless asked for with
+// QT_LOGGING_RULES="orvex.link.debug=true".
+Q_LOGGING_CATEGORY(lcLink, "orvex.link", QtInfoMsg)
+
+void trace(const char* direction, const QString& device, const char* data, qint64 size) {
+    if (!lcLink().isDebugEnabled() || size <= 0)
+        return;
+    qCDebug(lcLink).noquote() << QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))
+                              << device << direction
+                              << QByteArray::fromRawData(data, size).toHex(' ');
+}
 
 bool isFault(QSerialPort::SerialPortError error) {
     // A hung-up device shows as a read error that repeats on every event-loop pass until
@@ -63,6 +77,7 @@ PortResult QtSerialPort::send(const Bytes& frame) {
     QElapsedTimer sending;
     sending.start();
     const auto size = static_cast<qint64>(frame.size());
+    trace("tx", device_, reinterpret_cast<const char*>(frame.data()), size);
     if (port_.write(reinterpret_cast<const char*>(frame.data()), size) != size)
         return failure(port_.errorString());
     if (!waitUntilWritten(deadline) || !waitUntilLineDrained(deadline)) {
@@ -129,6 +144,7 @@ Bytes QtSerialPort::readAll() {
     if (port_.error() == QSerialPort::TimeoutError)
         port_.clearError();
     const QByteArray data = port_.readAll();
+    trace("rx", device_, data.constData(), data.size());
     const auto* first = reinterpret_cast<const std::uint8_t*>(data.constData());
     return Bytes(first, first + data.size());
 }

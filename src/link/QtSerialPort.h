@@ -31,7 +31,7 @@ class QtSerialPort : public QObject, public SerialPort {
     // How long send() may wait for the line to take a frame.
     void setSendBoundMs(int ms) { sendBoundMs_ = ms; }
     // The device the last open() used, e.g. "/dev/ttyUSB0".
-    QString device() const { return device_; }
+    std::string device() const override { return device_.toStdString(); }
 
   signals:
     // Bytes are waiting (not emitted for those readAll() itself fetches).

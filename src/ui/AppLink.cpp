@@ -89,6 +89,14 @@ void AppLink::notify(LinkMessage m, const std::string& detail) {
                             QString::fromStdString(detail));
 }
 
+// A busy cursor over the window while it waits for the panel; the caption stays as it is.
+void AppLink::transferActive(bool active) {
+    if (active)
+        window_.setCursor(Qt::BusyCursor);
+    else
+        window_.unsetCursor();
+}
+
 void AppLink::openSetupDialog() {
     if (openSetup_)
         openSetup_();

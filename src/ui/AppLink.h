@@ -42,6 +42,7 @@ class AppLink : public QObject, public LinkHost {
     void setTimerActive(bool on) override;
     void notify(LinkMessage m, const std::string& detail) override;
     void openSetupDialog() override;
+    void transferActive(bool active) override;
 
   private:
     MainConfigWindow& window_;

@@ -104,17 +104,19 @@ constexpr struct {
     {"bothall_btn", Attribute::OutputBoth, "BOTH"},
 };
 
-// The menu bar, left to right; a row without an entry is a command on the bar itself.
+// The menu bar, left to right; a row without an entry is a command on the bar itself. The
+// shortcuts are shown beside the entries; the captions stay as they are.
 constexpr struct {
     const char* menu;
     const char* menuName;
     const char* entry;
     const char* entryName;
+    const char* shortcut;
 } kMenus[] = {
-    {"File", "mnuFile", "Exit", "mnuExit"},
-    {"Communication Setting", "mnuComSetting", nullptr, nullptr},
-    {"Read/WriteConfig", "mnuReadWrite", "WriteConfig.", "mnuDownload"},
-    {"Read/WriteConfig", "mnuReadWrite", "ReadConfig.", "mnuUpload"},
+    {"File", "mnuFile", "Exit", "mnuExit", "Ctrl+Q"},
+    {"Communication Setting", "mnuComSetting", nullptr, nullptr, "Ctrl+,"},
+    {"Read/WriteConfig", "mnuReadWrite", "WriteConfig.", "mnuDownload", "Ctrl+W"},
+    {"Read/WriteConfig", "mnuReadWrite", "ReadConfig.", "mnuUpload", "Ctrl+R"},
 };
 
 } // namespace
@@ -175,18 +177,25 @@ EditableList* MainConfigWindow::delayBox(int n) const {
 void MainConfigWindow::buildMenus() {
     QMenu* menu = nullptr;
     for (const auto& row : kMenus) {
+        QAction* action = nullptr;
         if (!row.entry) {
-            QAction* command = menuBar()->addAction(QLatin1String(row.menu));
-            command->setObjectName(QLatin1String(row.menuName));
+            action = menuBar()->addAction(QLatin1String(row.menu));
+            action->setObjectName(QLatin1String(row.menuName));
+            addAction(action); // a command on the bar takes its shortcut from the window
             menu = nullptr;
-            continue;
+        } else {
+            if (!menu || menu->objectName() != QLatin1String(row.menuName)) {
+                menu = menuBar()->addMenu(QLatin1String(row.menu));
+                menu->setObjectName(QLatin1String(row.menuName));
+            }
+            action = menu->addAction(QLatin1String(row.entry));
+            action->setObjectName(QLatin1String(row.entryName));
         }
-        if (!menu || menu->objectName() != QLatin1String(row.menuName)) {
-            menu = menuBar()->addMenu(QLatin1String(row.menu));
-            menu->setObjectName(QLatin1String(row.menuName));
-        }
-        menu->addAction(QLatin1String(row.entry))->setObjectName(QLatin1String(row.entryName));
+        action->setShortcut(QKeySequence(QLatin1String(row.shortcut)));
     }
+    // "Exit" leaves as the window's close control does; nothing is saved either way.
+    connect(menuBar()->findChild<QAction*>(QStringLiteral("mnuExit")), &QAction::triggered, this,
+            &QWidget::close);
     mnuComSetting_ = menuBar()->findChild<QAction*>(QStringLiteral("mnuComSetting"));
     mnuDownload_ = menuBar()->findChild<QAction*>(QStringLiteral("mnuDownload"));
     mnuUpload_ = menuBar()->findChild<QAction*>(QStringLiteral("mnuUpload"));

@@ -64,6 +64,7 @@ class FakePort : public SerialPort {
         log_ << QStringLiteral("close");
         open_ = false;
     }
+    std::string device() const override { return "/dev/ttyUSB0"; }
 
     std::optional<std::string> openError;
     int failSend = 0; // 1-based index of the send that fails; 0 for none
@@ -254,8 +255,8 @@ class TestLinkController : public QObject {
     void shortenedKeepsTheStart();
     void outsideTextInADetailIsBounded();
     void unreadableSettingsOpenNothing();
-    void portFailureIsTheDetailOfTheTimeout_data();
-    void portFailureIsTheDetailOfTheTimeout();
+    void timeoutDetails_data();
+    void timeoutDetails();
 };
 
 void TestLinkController::wholeNumbers_data() {
@@ -859,31 +860,47 @@ void TestLinkController::unreadableSettingsOpenNothing() {
     QCOMPARE(rig.link.state(), LinkState::Idle);
 }
 
-void TestLinkController::portFailureIsTheDetailOfTheTimeout_data() {
+void TestLinkController::timeoutDetails_data() {
     QTest::addColumn<LinkState>("transfer");
     QTest::addColumn<int>("ticks");
+    QTest::addColumn<bool>("portFails");
     QTest::addColumn<QString>("message");
-    QTest::newRow("read") << LinkState::Upload << 4 << "UPLOAD FAIL.";
-    QTest::newRow("write") << LinkState::Download << 3 << "DOWNLOAD FAIL.";
+    QTest::addColumn<QStringList>("told"); // parts of the detail, the first one leading it
+    const QString failure = QStringLiteral("/dev/ttyUSB0: Input/output error");
+    const QStringList read = strings({"No whole reply", "Com1 (/dev/ttyUSB0)", "cable", "powered"});
+    const QStringList write = strings({"The panel at address 7", "Com1 (/dev/ttyUSB0)", "cable",
+                                       "powered", "current address box"});
+    QTest::newRow("read") << LinkState::Upload << 4 << false << "UPLOAD FAIL." << read;
+    QTest::newRow("write") << LinkState::Download << 3 << false << "DOWNLOAD FAIL." << write;
+    QTest::newRow("read, port failed")
+        << LinkState::Upload << 4 << true << "UPLOAD FAIL." << QStringList{failure} + read;
+    QTest::newRow("write, port failed")
+        << LinkState::Download << 3 << true << "DOWNLOAD FAIL." << QStringList{failure} + write;
 }
 
-void TestLinkController::portFailureIsTheDetailOfTheTimeout() {
+void TestLinkController::timeoutDetails() {
     QFETCH(LinkState, transfer);
     QFETCH(int, ticks);
+    QFETCH(bool, portFails);
+    QFETCH(QStringList, told);
     Rig rig;
+    rig.host.now = "7";
     rig.enter(transfer);
-    rig.link.onPortFailed("/dev/ttyUSB0: Input/output error");
+    if (portFails)
+        rig.link.onPortFailed("/dev/ttyUSB0: Input/output error");
     rig.ticks(ticks);
     QCOMPARE(rig.host.texts().size(), 1);
     QTEST(rig.host.texts()[0], "message");
-    QCOMPARE(rig.host.shown[0].detail, QStringLiteral("/dev/ttyUSB0: Input/output error"));
+    const QString detail = rig.host.shown[0].detail;
+    QVERIFY2(detail.startsWith(told[0]), qPrintable(detail));
+    for (const QString& part : told)
+        QVERIFY2(detail.contains(part), qPrintable(part + QStringLiteral(" | ") + detail));
 
     // The next transfer starts clean: a failure it does not meet is not told again.
     rig.forget();
     rig.enter(transfer);
     rig.ticks(ticks);
-    QTEST(rig.host.texts().value(0), "message");
-    QCOMPARE(rig.host.shown[0].detail, QString());
+    QVERIFY(!rig.host.shown[0].detail.contains(QStringLiteral("Input/output error")));
 }
 
 QTEST_APPLESS_MAIN(TestLinkController)

@@ -1,6 +1,8 @@
 #include "QtSerialPort.h"
 
 #include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -101,6 +103,7 @@ class TestQtSerialPort : public QObject {
     void notifiesArrivalFromTheEventLoop();
     void sendIsBoundedWhenTheLineDoesNotTakeIt();
     void hangUpIsReportedOnceAndClosingStopsIt();
+    void traceIsOffUnlessAskedFor();
 
   private:
     void mapPort(const QString& device) { device_ = device; }
@@ -249,6 +252,41 @@ void TestQtSerialPort::hangUpIsReportedOnceAndClosingStopsIt() {
     QVERIFY2(cpuMs() - cpuBefore < 100, "the event loop keeps spinning on the dead port");
     QCOMPARE(failures.count(), 1);
     QCOMPARE(port.readAll(), Bytes{});
+}
+
+namespace {
+QStringList gTrace;
+void recordTrace(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (qstrcmp(context.category, "orvex.link") == 0)
+        gTrace << message;
+}
+} // namespace
+
+void TestQtSerialPort::traceIsOffUnlessAskedFor() {
+    gTrace.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordTrace);
+    QtSerialPort port{devices()};
+    QCOMPARE(opened(port), kOpened);
+    QCOMPARE(sent(port, {0xAA, 0x20, 0x7E, 0xC8}), kSent);
+    QVERIFY(gTrace.isEmpty());
+
+    QLoggingCategory::setFilterRules(QStringLiteral("orvex.link.debug=true"));
+    QCOMPARE(sent(port, {0xAA, 0x20, 0x7E, 0xC8}), kSent);
+    pty_->write({0x01, 0x21, 0xFF});
+    QThread::msleep(20);
+    QCOMPARE(port.readAll(), (Bytes{0x01, 0x21, 0xFF}));
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(gTrace.size(), 2);
+    const QRegularExpression line(
+        QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} (\\S+) (tx|rx) (.*)$"));
+    const auto tx = line.match(gTrace[0]);
+    const auto rx = line.match(gTrace[1]);
+    QVERIFY2(tx.hasMatch() && rx.hasMatch(), qPrintable(gTrace.join(QLatin1Char('|'))));
+    QCOMPARE(tx.captured(1), pty_->path());
+    QCOMPARE(tx.captured(2) + QLatin1Char(' ') + tx.captured(3), QStringLiteral("tx aa 20 7e c8"));
+    QCOMPARE(rx.captured(2) + QLatin1Char(' ') + rx.captured(3), QStringLiteral("rx 01 21 ff"));
 }
 
 QTEST_GUILESS_MAIN(TestQtSerialPort)

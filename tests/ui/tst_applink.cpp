@@ -18,6 +18,8 @@
 
 using namespace orvex;
 
+Q_DECLARE_METATYPE(orvex::Bytes)
+
 namespace {
 
 // A port that records what is sent and hands out what the test queues.
@@ -75,9 +77,11 @@ QStringList texts(const Fixture& f) {
 }
 
 Bytes readReply(std::uint8_t address, const ConfigImage& img) {
-    Bytes r{address, 0x20, 114};
-    r.insert(r.end(), img.begin(), img.end());
-    r.resize(frame::kReadReplySize, 0);
+    Bytes r(frame::kReadReplySize, 0);
+    r[0] = address;
+    r[1] = 0x20;
+    r[2] = 114;
+    std::copy(img.begin(), img.end(), r.begin() + frame::kReadReplyImageOffset);
     return r;
 }
 
@@ -93,6 +97,8 @@ class TestAppLink : public QObject {
     void portThatCannotOpen();
     void opensTheStoredPort();
     void unreadableSettingsAreToldAtTheFirstTransfer();
+    void busyCursorWhileWaiting_data();
+    void busyCursorWhileWaiting();
 };
 
 void TestAppLink::writeSendsWhatTheWindowShows() {
@@ -212,6 +218,34 @@ void TestAppLink::unreadableSettingsAreToldAtTheFirstTransfer() {
              qPrintable(detail));
     QVERIFY(port.opened.empty());
     QCOMPARE(setupShown, 1);
+}
+
+void TestAppLink::busyCursorWhileWaiting_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<Bytes>("answer"); // empty: the transfer times out
+    QTest::addColumn<QString>("outcome");
+    ConfigImage fresh = std::get<ConfigImage>(EncodeConfiguration(ConfigModel{}));
+    QTest::newRow("read answered") << "read" << readReply(1, fresh) << "UPLOAD COMPLETED";
+    QTest::newRow("read unanswered") << "read" << Bytes{} << "UPLOAD FAIL.";
+    QTest::newRow("write answered") << "write" << Bytes{1, 0x21, 0, 0} << "DOWNLOAD COMPLETED";
+    QTest::newRow("write unanswered") << "write" << Bytes{} << "DOWNLOAD FAIL.";
+}
+
+void TestAppLink::busyCursorWhileWaiting() {
+    QFETCH(QString, command);
+    QFETCH(Bytes, answer);
+    Fixture f;
+    const QString caption = f.window.windowTitle();
+    (command == QLatin1String("read") ? f.window.readAction() : f.window.writeAction())->trigger();
+    QCOMPARE(f.window.cursor().shape(), Qt::BusyCursor);
+    QCOMPARE(f.window.windowTitle(), caption);
+    if (answer.empty())
+        for (int i = 0; i < 4; ++i)
+            f.link.controller().onTimerTick();
+    else
+        f.arrive(answer);
+    QTEST(texts(f).value(0), "outcome");
+    QCOMPARE(f.window.cursor().shape(), Qt::ArrowCursor);
 }
 
 QTEST_MAIN(TestAppLink)

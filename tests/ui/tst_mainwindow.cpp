@@ -88,6 +88,8 @@ class TestMainWindow : public QObject {
     void startupState();
     void autoAckAndReAlarmRules();
     void sizeLimitAndExit();
+    void shortcuts_data();
+    void shortcuts();
     void typedTextHasNoPosition();
     void pointCountEnablesTabs_data();
     void pointCountEnablesTabs();
@@ -182,11 +184,43 @@ void TestMainWindow::sizeLimitAndExit() {
     QCOMPARE(t.w.size(), QSize(14460 / 15, 12255 / 15));
     t.w.resize(300, 200);
     QCOMPARE(t.w.size(), QSize(300, 200));
+    // "Exit" closes the window as its close control does, and asks and tells nothing.
     QAction* exit = t.w.findChild<QAction*>(QStringLiteral("mnuExit"));
     QVERIFY(exit);
     exit->trigger();
-    QVERIFY(t.w.isVisible());
+    QVERIFY(!t.w.isVisible());
     QVERIFY(t.messages.messages.isEmpty());
+}
+
+void TestMainWindow::shortcuts_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("read") << "mnuUpload"
+                          << "ReadConfig." << QKeySequence(Qt::CTRL | Qt::Key_R);
+    QTest::newRow("write") << "mnuDownload"
+                           << "WriteConfig." << QKeySequence(Qt::CTRL | Qt::Key_W);
+    QTest::newRow("setup") << "mnuComSetting"
+                           << "Communication Setting" << QKeySequence(Qt::CTRL | Qt::Key_Comma);
+    QTest::newRow("exit") << "mnuExit"
+                          << "Exit" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+}
+
+// The keys work from the window itself, and the captions stay as they are.
+void TestMainWindow::shortcuts() {
+    QFETCH(QString, action);
+    QFETCH(QKeySequence, keys);
+    Window t;
+    t.w.show();
+    QApplication::setActiveWindow(&t.w);
+    QVERIFY(QTest::qWaitForWindowActive(&t.w));
+    auto* a = t.w.findChild<QAction*>(action);
+    QVERIFY(a);
+    QTEST(a->text(), "caption");
+    QCOMPARE(a->shortcut(), keys);
+    QSignalSpy triggered(a, &QAction::triggered);
+    QTest::keySequence(&t.w, keys);
+    QCOMPARE(triggered.count(), 1);
 }
 
 void TestMainWindow::typedTextHasNoPosition() {
