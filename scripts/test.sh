@@ -21,17 +21,18 @@ for preset in ci-release ci-asan; do
         ctest --preset "$preset" -j "$jobs"
 done
 
-# Permissions mean nothing to root, so the tests of unreadable and unwritable settings run once
-# more as an ordinary user when this runs as root (as CI does).
+# Permissions mean nothing to root, so the tests of unreadable and unwritable settings and of a
+# device the user may not open run once more as an ordinary user when this runs as root (as CI
+# does).
 if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && command -v runuser >/dev/null; then
     echo "=== settings tests as user nobody ==="
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
     chmod 755 "$scratch"
     install -d -o nobody "$scratch/home"
-    cp build/ci-release/tests/link/tst_portsettings build/ci-release/tests/ui/tst_setupdialog \
-        "$scratch/"
-    for t in tst_portsettings tst_setupdialog; do
+    cp build/ci-release/tests/link/tst_portsettings build/ci-release/tests/link/tst_qtserialport \
+        build/ci-release/tests/ui/tst_setupdialog "$scratch/"
+    for t in tst_portsettings tst_qtserialport tst_setupdialog; do
         runuser -u nobody -- env HOME="$scratch/home" TMPDIR="$scratch/home" \
             XDG_RUNTIME_DIR="$scratch/home" QT_QPA_PLATFORM=offscreen "$scratch/$t"
     done

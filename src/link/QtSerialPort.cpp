@@ -2,6 +2,7 @@
 
 #include "LineTime.h"
 #include "OutsideText.h"
+#include "PortAdvice.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -64,8 +65,13 @@ PortResult QtSerialPort::open(int port) {
     port_.setDataBits(QSerialPort::Data8);
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
-    if (!port_.open(QIODevice::ReadWrite))
-        return failure(port_.errorString());
+    if (!port_.open(QIODevice::ReadWrite)) {
+        const QString advice = portadvice::explainOpenFailure(device_, port_.error());
+        const PortResult opened = failure(port_.errorString());
+        return advice.isEmpty() ? opened
+                                : PortResult::failure(opened.detail() + "\n" +
+                                                      advice.toStdString());
+    }
     failedSignalled_ = false;
     return PortResult::success();
 }

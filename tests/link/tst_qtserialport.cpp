@@ -1,6 +1,7 @@
 #include "QtSerialPort.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -104,6 +106,7 @@ class TestQtSerialPort : public QObject {
     void sendIsBoundedWhenTheLineDoesNotTakeIt();
     void hangUpIsReportedOnceAndClosingStopsIt();
     void traceIsOffUnlessAskedFor();
+    void deniedDeviceSaysWhy();
 
   private:
     void mapPort(const QString& device) { device_ = device; }
@@ -132,7 +135,10 @@ void TestQtSerialPort::openFailures() {
     const QString missing = dir_.path() + QStringLiteral("/no-such-device");
     mapPort(missing);
     QtSerialPort port{devices()};
-    QCOMPARE(opened(port), missing + QStringLiteral(": No such file or directory"));
+    const QStringList told = opened(port).split(QLatin1Char('\n'));
+    QCOMPARE(told[0], missing + QStringLiteral(": No such file or directory"));
+    QVERIFY2(told.value(1).startsWith(missing + QStringLiteral(" does not exist.")),
+             qPrintable(told.join(QLatin1Char('|'))));
     QVERIFY(!port.isOpen());
 
     mapPort(pty_->path());
@@ -143,6 +149,11 @@ void TestQtSerialPort::openFailures() {
     QVERIFY2(busy.startsWith(pty_->path() + QStringLiteral(": ")), qPrintable(busy));
     QVERIFY(busy.size() > pty_->path().size() + 2);
     QVERIFY(!second.isOpen());
+    // The lock file names the holder: this very process.
+    const QString holder = QStringLiteral("in use by %1 (pid %2)")
+                               .arg(QCoreApplication::applicationName().left(15))
+                               .arg(QCoreApplication::applicationPid());
+    QVERIFY2(busy.contains(holder), qPrintable(busy));
 }
 
 // A pseudo-terminal keeps no parity or data-bit setting; speed, stop bits and flow control
@@ -287,6 +298,20 @@ void TestQtSerialPort::traceIsOffUnlessAskedFor() {
     QCOMPARE(tx.captured(1), pty_->path());
     QCOMPARE(tx.captured(2) + QLatin1Char(' ') + tx.captured(3), QStringLiteral("tx aa 20 7e c8"));
     QCOMPARE(rx.captured(2) + QLatin1Char(' ') + rx.captured(3), QStringLiteral("rx 01 21 ff"));
+}
+
+// A device this user may not open: the detail names its group and what to do.
+void TestQtSerialPort::deniedDeviceSaysWhy() {
+    if (::geteuid() == 0)
+        QSKIP("root opens the device anyway");
+    const QByteArray path = QFile::encodeName(pty_->path());
+    QCOMPARE(::chmod(path.constData(), 0), 0);
+    QtSerialPort port{devices()};
+    const QStringList told = opened(port).split(QLatin1Char('\n'));
+    ::chmod(path.constData(), S_IRUSR | S_IWUSR);
+    QCOMPARE(told[0], pty_->path() + QStringLiteral(": Permission denied"));
+    QVERIFY2(told.value(1).startsWith(pty_->path() + QStringLiteral(" belongs to group ")),
+             qPrintable(told.join(QLatin1Char('|'))));
 }
 
 QTEST_GUILESS_MAIN(TestQtSerialPort)
