@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: an optimised build, then one under ASan and UBSan.
-# Warnings are errors here, as in CI.
+# Warnings are errors here, as in CI. Then the Clang build and the fuzz targets (scripts/fuzz.sh):
+# always, so that every run proves Clang builds everything, but for 5 s a target unless CI=true
+# (60 s) or FUZZ_SECONDS says otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +22,13 @@ for preset in ci-release ci-asan; do
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --preset "$preset" -j "$jobs"
 done
+
+if [ "${CI:-}" = "true" ]; then
+    fuzz_default=60
+else
+    fuzz_default=5
+fi
+FUZZ_SECONDS=${FUZZ_SECONDS:-$fuzz_default} bash scripts/fuzz.sh
 
 # Permissions mean nothing to root, so the tests of unreadable and unwritable settings and of a
 # device the user may not open run once more as an ordinary user when this runs as root (as CI
