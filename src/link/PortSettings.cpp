@@ -55,18 +55,48 @@ CommPortSetting PortSettings::commPortSetting() const {
     return s;
 }
 
-// QSettings keeps the first error it met, so once a store has failed every later one is told
-// as failed too; the choice is then never taken for stored when it may not be.
 PortResult PortSettings::storeCommPort(const QString& text) {
-    const QVariant before = store_.value(kCommPortKey);
-    store_.setValue(kCommPortKey, text);
+    return store({{kCommPortKey, text}});
+}
+
+PortResult PortSettings::bindDevice(const QString& path, int& port) {
+    const std::optional<int> n = portFor(path);
+    if (!n)
+        return PortResult::failure("Every port number from 1 to " + std::to_string(kMaxPortNumber) +
+                                   " is taken.");
+    port = *n;
+    return store(
+        {{QStringLiteral("Ports/Com%1").arg(*n), path}, {kCommPortKey, QString::number(*n)}});
+}
+
+std::optional<int> PortSettings::portFor(const QString& path) const {
+    for (int n = kMinPortNumber; n <= kMaxPortNumber; ++n)
+        if (store_.value(QStringLiteral("Ports/Com%1").arg(n)).toString() == path)
+            return n;
+    for (int n = kMinPortNumber; n <= kMaxPortNumber; ++n)
+        if (!store_.contains(QStringLiteral("Ports/Com%1").arg(n)) &&
+            !QFileInfo::exists(defaultDevice(n)))
+            return n;
+    return std::nullopt;
+}
+
+// QSettings keeps the first error it met, so once a store has failed every later one is told
+// as failed too; a choice is then never taken for stored when it may not be.
+PortResult PortSettings::store(const QList<QPair<QString, QString>>& values) {
+    QList<QVariant> before;
+    for (const auto& [key, value] : values) {
+        before << store_.value(key);
+        store_.setValue(key, value);
+    }
     store_.sync();
     if (readable_ && store_.status() == QSettings::NoError)
         return PortResult::success();
-    if (before.isValid())
-        store_.setValue(kCommPortKey, before);
-    else
-        store_.remove(kCommPortKey);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (before[i].isValid())
+            store_.setValue(values[i].first, before[i]);
+        else
+            store_.remove(values[i].first);
+    }
     return PortResult::failure(problem("could not be written"));
 }
 

@@ -32,8 +32,15 @@ class PortSettings {
     // otherwise COM<n> on Windows and /dev/ttyUSB<n-1> elsewhere.
     [[nodiscard]] QString devicePathForPort(int n) const;
 
+    // Chooses a device by its path: maps it to a port number (the one it is mapped to already,
+    // else the lowest with no mapping whose default device does not exist), and stores that
+    // number as the choice, as a user would have written both by hand. `port` is that number.
+    PortResult bindDevice(const QString& path, int& port);
+
   private:
     [[nodiscard]] std::string problem(const char* what) const;
+    [[nodiscard]] std::optional<int> portFor(const QString& path) const;
+    PortResult store(const QList<QPair<QString, QString>>& values);
 
     QSettings& store_;
     bool readable_ = true;

@@ -68,9 +68,9 @@ PortResult QtSerialPort::open(int port) {
     if (!port_.open(QIODevice::ReadWrite)) {
         const QString advice = portadvice::explainOpenFailure(device_, port_.error());
         const PortResult opened = failure(port_.errorString());
-        return advice.isEmpty() ? opened
-                                : PortResult::failure(opened.detail() + "\n" +
-                                                      advice.toStdString());
+        return advice.isEmpty()
+                   ? opened
+                   : PortResult::failure(opened.detail() + "\n" + advice.toStdString());
     }
     failedSignalled_ = false;
     return PortResult::success();

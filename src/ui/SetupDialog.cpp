@@ -1,5 +1,6 @@
 #include "SetupDialog.h"
 
+#include "DeviceInfo.h"
 #include "Layout.h"
 #include "LinkMessages.h"
 #include "Numbers.h"
@@ -76,6 +77,12 @@ void SetupDialog::takeControls(const BuiltControls& c) {
     combo3_->addItem(QStringLiteral("COM2"));
     for (int n = 1; n <= kPortEntries; ++n)
         combo3_->addItem(QStringLiteral("Com%1").arg(n));
+    // Each entry tells which device it opens and what the system knows of it.
+    for (int i = 0; i < combo3_->count(); ++i)
+        if (const std::optional<int> port = portFromEntry(combo3_->itemText(i)))
+            combo3_->setItemData(
+                i, plainToolTip(describe(deviceInfo(settings_.devicePathForPort(*port)))),
+                Qt::ToolTipRole);
     connect(combo3_, &QComboBox::currentTextChanged, this, &SetupDialog::updatePortTip);
     connect(c.get<QPushButton>("Command1"), &QPushButton::clicked, this, &SetupDialog::accept);
     connect(c.get<QPushButton>("Command2"), &QPushButton::clicked, this, &SetupDialog::reject);
@@ -111,13 +118,20 @@ void SetupDialog::updatePortTip() {
                    .arg(kMaxPortNumber));
 }
 
-// OK. A text that names no port is refused, and the dialog stays open to correct it.
+// OK. A text that names no port and no serial device is refused, and the dialog stays open to
+// correct it.
 void SetupDialog::accept() {
-    const std::optional<int> port = portFromEntry(combo3_->currentText());
+    const QString text = combo3_->currentText();
+    if (isSerialDevicePath(text)) {
+        acceptDevice(text);
+        return;
+    }
+    const std::optional<int> port = portFromEntry(text);
     if (!port) {
         sink_.show(MessageSink::Icon::None,
                    QString::fromUtf8(messageText(LinkMessage::InvalidPortNumber)),
-                   QStringLiteral("Choose a port from Com%1 to Com%2.")
+                   QStringLiteral("Choose a port from Com%1 to Com%2, or type the path of a "
+                                  "serial device.")
                        .arg(kMinPortNumber)
                        .arg(kMaxPortNumber));
         return;
@@ -127,6 +141,18 @@ void SetupDialog::accept() {
                    QString::fromStdString(stored.detail()));
         return;
     }
+    QDialog::accept();
+}
+
+// A device typed by its path is chosen through a port number of its own.
+void SetupDialog::acceptDevice(const QString& path) {
+    int port = 0;
+    if (const PortResult bound = settings_.bindDevice(path, port); !bound.ok()) {
+        sink_.show(MessageSink::Icon::None, QStringLiteral("The port choice could not be saved."),
+                   QString::fromStdString(bound.detail()));
+        return;
+    }
+    combo3_->setEditText(QStringLiteral("Com%1").arg(port));
     QDialog::accept();
 }
 

@@ -33,6 +33,7 @@ class SetupDialog : public QDialog {
     void takeControls(const BuiltControls& controls);
     void updatePortTip();
     void accept() override;
+    void acceptDevice(const QString& path);
 
     MessageSink& sink_;
     PortSettings& settings_;

@@ -1,3 +1,4 @@
+#include "DeviceInfo.h"
 #include "PortAdvice.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 using namespace orvex;
 using namespace orvex::portadvice;
 
+Q_DECLARE_METATYPE(orvex::DeviceInfo)
+
 class TestPortAdvice : public QObject {
     Q_OBJECT
   private slots:
@@ -18,6 +21,10 @@ class TestPortAdvice : public QObject {
     void permissionSaysWhatToDo();
     void lockHolderIsNamed_data();
     void lockHolderIsNamed();
+    void deviceIsDescribed_data();
+    void deviceIsDescribed();
+    void serialDevicePaths_data();
+    void serialDevicePaths();
 };
 
 void TestPortAdvice::missingDeviceListsWhatIsThere_data() {
@@ -112,6 +119,52 @@ void TestPortAdvice::lockHolderIsNamed() {
                                       "user cannot remove. Remove it with\n  sudo rm %1")
                            .arg(lock.fileName()));
     }
+}
+
+void TestPortAdvice::deviceIsDescribed_data() {
+    QTest::addColumn<DeviceInfo>("info");
+    QTest::addColumn<QString>("told");
+    DeviceInfo missing;
+    missing.path = QStringLiteral("/dev/ttyUSB3");
+    QTest::newRow("not present") << missing << "Opens /dev/ttyUSB3\nnot present";
+    DeviceInfo adapter;
+    adapter.path = QStringLiteral("/dev/ttyUSB0");
+    adapter.present = true;
+    adapter.description = QStringLiteral("FT232R USB UART");
+    adapter.manufacturer = QStringLiteral("FTDI");
+    adapter.vendorId = 0x0403;
+    adapter.productId = 0x6001;
+    adapter.serialNumber = QStringLiteral("A10K3X");
+    adapter.byId = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_A10K3X-if00-port0");
+    QTest::newRow("an adapter") << adapter
+                                << "Opens /dev/ttyUSB0\npresent\nFT232R USB UART\nmade by FTDI\n"
+                                   "VID:PID 0403:6001\nserial number A10K3X\n"
+                                   "/dev/serial/by-id/usb-FTDI_FT232R_A10K3X-if00-port0";
+    DeviceInfo pty;
+    pty.path = QStringLiteral("/dev/pts/3");
+    pty.present = true;
+    QTest::newRow("nothing more known") << pty << "Opens /dev/pts/3\npresent";
+}
+
+void TestPortAdvice::deviceIsDescribed() {
+    QFETCH(DeviceInfo, info);
+    QTEST(describe(info), "told");
+}
+
+void TestPortAdvice::serialDevicePaths_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("device");
+    QTest::newRow("a character device") << "/dev/null" << true;
+    QTest::newRow("a regular file") << QCoreApplication::applicationFilePath() << false;
+    QTest::newRow("a folder") << "/dev" << false;
+    QTest::newRow("missing") << "/dev/no-such-device" << false;
+    QTest::newRow("relative") << "dev/null" << false;
+    QTest::newRow("a port entry") << "Com1" << false;
+}
+
+void TestPortAdvice::serialDevicePaths() {
+    QFETCH(QString, text);
+    QTEST(isSerialDevicePath(text), "device");
 }
 
 QTEST_GUILESS_MAIN(TestPortAdvice)

@@ -4,6 +4,7 @@
 #include "Twips.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -12,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <pty.h>
+#include <unistd.h>
 
 using namespace orvex;
 
@@ -25,6 +29,31 @@ QStringList entries(const QComboBox* list) {
 }
 
 // Picks a list entry when there is one with exactly that text, else types the text.
+// A pseudo-terminal: a real character device for the dialog to find.
+class Pty {
+  public:
+    Pty() {
+        int slave = -1;
+        char name[128] = {};
+        if (::openpty(&master_, &slave, name, nullptr, nullptr) != 0)
+            return;
+        ::close(slave);
+        path_ = QString::fromLocal8Bit(name);
+    }
+    ~Pty() {
+        if (master_ >= 0)
+            ::close(master_);
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+    bool isValid() const { return master_ >= 0; }
+    QString path() const { return path_; }
+
+  private:
+    int master_ = -1;
+    QString path_;
+};
+
 void enter(QComboBox* list, const QString& text) {
     const int index = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0) {
@@ -56,6 +85,9 @@ class TestSetupDialog : public QObject {
     void tipShowsTheDevice();
     void tipShowsAMappedPathAsText();
     void okThatCannotStoreKeepsTheDialog();
+    void entriesTellTheirDevice();
+    void typedDevicePathIsBound_data();
+    void typedDevicePathIsBound();
 
   private:
     // Active and focused as for a user, so that typing behaves as it would for one.
@@ -202,6 +234,9 @@ void TestSetupDialog::refusesTextThatNamesNoPort_data() {
     QTest::newRow("fraction") << "Com1.5";
     QTest::newRow("space") << "Com 3";
     QTest::newRow("other prefix") << "Tty3";
+    QTest::newRow("a path, not a device") << "/etc/hostname";
+    QTest::newRow("a path to nothing") << "/dev/no-such-device";
+    QTest::newRow("a relative path") << "dev/null";
 }
 
 void TestSetupDialog::refusesTextThatNamesNoPort() {
@@ -300,6 +335,63 @@ void TestSetupDialog::okThatCannotStoreKeepsTheDialog() {
     QCoreApplication::processEvents();
     QVERIFY(!d.isNull() && d->isVisible());
     QCOMPARE(settings_->commPort(), QStringLiteral("1")); // the choice is not used
+}
+
+void TestSetupDialog::entriesTellTheirDevice() {
+    Pty pty;
+    QVERIFY(pty.isValid());
+    store_->setValue(QStringLiteral("Ports/Com3"), pty.path());
+    show();
+    QTextDocument drawn;
+    for (int i = 0; i < combo3_->count(); ++i) {
+        const QString entry = combo3_->itemText(i);
+        const int port = i == 0 ? 2 : i;
+        drawn.setHtml(combo3_->itemData(i, Qt::ToolTipRole).toString());
+        const QStringList lines = drawn.toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("Opens ") + settings_->devicePathForPort(port));
+        const bool present = QFileInfo::exists(settings_->devicePathForPort(port));
+        QCOMPARE(lines.value(1),
+                 present ? QStringLiteral("present") : QStringLiteral("not present"));
+        if (entry == QLatin1String("Com3")) {
+            QCOMPARE(lines.value(0), QStringLiteral("Opens ") + pty.path());
+            QCOMPARE(lines.value(1), QStringLiteral("present"));
+        }
+    }
+    enter(combo3_, QStringLiteral("Com3")); // the list's own tip follows the current entry
+    drawn.setHtml(combo3_->toolTip());
+    QCOMPARE(drawn.toPlainText(), QStringLiteral("Opens ") + pty.path());
+}
+
+void TestSetupDialog::typedDevicePathIsBound_data() {
+    QTest::addColumn<QStringList>("mapped"); // Ports entries before, "Com<n>=<device>", %1: the pty
+    QTest::addColumn<int>("port");
+    QTest::newRow("nothing mapped") << QStringList{} << 1;
+    QTest::newRow("already mapped") << QStringList{QStringLiteral("Com4=%1")} << 4;
+    QTest::newRow("Com1 taken") << QStringList{QStringLiteral("Com1=/dev/ttyS9")} << 2;
+}
+
+// A serial device typed by its path is kept as a user would have written it by hand.
+void TestSetupDialog::typedDevicePathIsBound() {
+    QFETCH(QStringList, mapped);
+    QFETCH(int, port);
+    for (int n = 1; n <= port; ++n)
+        if (QFileInfo::exists(QStringLiteral("/dev/ttyUSB%1").arg(n - 1)))
+            QSKIP("a USB serial device is present here, so the numbers chosen differ");
+    Pty pty;
+    QVERIFY(pty.isValid());
+    for (const QString& m : mapped) {
+        const QStringList kv = m.arg(pty.path()).split(QLatin1Char('='));
+        store_->setValue(QStringLiteral("Ports/") + kv[0], kv[1]);
+    }
+    QPointer<SetupDialog> d = show();
+    enter(combo3_, pty.path());
+    click(d, "Command1");
+    QVERIFY(sink_.messages.isEmpty());
+    QTRY_VERIFY(d.isNull());
+    QCOMPARE(store_->value(QStringLiteral("Ports/Com%1").arg(port)).toString(), pty.path());
+    QCOMPARE(store_->value(QStringLiteral("Setting/Comm Port")).toString(), QString::number(port));
+    show();
+    QCOMPARE(combo3_->currentText(), QStringLiteral("Com%1").arg(port));
 }
 
 QTEST_MAIN(TestSetupDialog)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace orvex {
+
+// What the system knows of a serial device, for the user choosing a port.
+struct DeviceInfo {
+    QString path;
+    bool present = false;
+    QString description;
+    QString manufacturer;
+    std::optional<quint16> vendorId;
+    std::optional<quint16> productId;
+    QString serialNumber;
+    QString byId; // its /dev/serial/by-id name, where there is one
+};
+
+[[nodiscard]] DeviceInfo deviceInfo(const QString& path);
+// One fact a line: "Opens /dev/ttyUSB0", present or not, then what is known.
+[[nodiscard]] QString describe(const DeviceInfo& info);
+
+// An absolute path to a character device that exists (a symlink to one counts).
+[[nodiscard]] bool isSerialDevicePath(const QString& text);
+
+} // namespace orvex
