@@ -1,4 +1,5 @@
 #include "Messages.h"
+#include "Placement.h"
 #include "PortSettings.h"
 #include "Program.h"
 #include "QuitOnSignals.h"
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     orvex::Program program(*store, messages);
     messages.setParent(&program.window());
     program.window().show();
+    orvex::keepOnScreen(program.window());
     return app.exec();
 }

@@ -58,6 +58,10 @@ QColor disabledCaptionColour() {
     return QColor(0x6D, 0x6D, 0x6D);
 }
 
+QColor litCaptionColour() {
+    return QColor(Qt::black);
+}
+
 bool isWord(const QString& text, QLatin1String word) {
     return text == word || text == QString(word).toLower();
 }
@@ -83,9 +87,15 @@ bool isNumber(const QVariant& value) {
 
 // The highlight is the option's own background; Window is set for every colour group, so a
 // disabled option shows it too. Button stays inherited and follows the application palette.
+// The lit caption is dark on the light highlight whatever the palette (a dark one draws
+// captions light); the other option's caption follows the palette.
 void paintOption(QRadioButton* option, bool lit) {
     QPalette palette = option->palette();
     palette.setColor(QPalette::Window, lit ? highlightColour() : palette.color(QPalette::Button));
+    const QPalette inherited = option->parentWidget()->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::WindowText,
+                         lit ? litCaptionColour() : inherited.color(group, QPalette::WindowText));
     option->setPalette(palette);
 }
 

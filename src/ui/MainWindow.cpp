@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStringListModel>
 #include <QTimer>
 
@@ -147,9 +148,16 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     small.setPointSizeF(8);
     small.setStretch(QFont::SemiCondensed);
     setFont(small);
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
+    // The controls stand on a surface of the designed size; a window made smaller than that,
+    // to fit a small screen, scrolls it rather than hiding what lies beyond its edges.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* central = new QWidget;
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
     buildMenus();
+    central->setMinimumSize(tw(kMaxWidth), tw(kCreatedHeight) - menuBar()->sizeHint().height());
     takeControls(buildControls(central, kControls));
     pages_ = new InputPages(central);
     pages_->move(tw(kPagesLeft), tw(kPagesTop));

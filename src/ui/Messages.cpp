@@ -2,6 +2,7 @@
 
 #include "OutsideText.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -19,6 +20,15 @@ QMessageBox::Icon boxIcon(MessageSink::Icon icon) {
         return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
+}
+
+// The caption in a title bar's larger bold face, and room for the bar's buttons.
+int minimumWidth(const QMessageBox& box) {
+    QFont title = box.font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.25);
+    return QFontMetrics(title).horizontalAdvance(box.windowTitle()) +
+           MessageBoxSink::kTitleBarButtons;
 }
 
 QString bounded(const QString& text, int max) {
@@ -41,6 +51,11 @@ std::unique_ptr<QMessageBox> MessageBoxSink::makeBox(QWidget* parent, Icon icon,
             label->setTextFormat(Qt::PlainText);
     }
     box->setStandardButtons(QMessageBox::Ok);
+    // Wide enough that a window manager need not shorten the caption to fit its title bar.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(
+            new QSpacerItem(minimumWidth(*box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     return box;
 }
 

@@ -33,6 +33,8 @@ class MessageBoxSink : public MessageSink {
     static std::unique_ptr<QMessageBox> makeBox(QWidget* parent, Icon icon, const QString& text,
                                                 const QString& detail);
     static constexpr int kMaxShownText = 1000;
+    // What a title bar takes besides its caption: its buttons, icon and margins, in pixels.
+    static constexpr int kTitleBarButtons = 160;
 
   private:
     QWidget* parent_;

@@ -190,6 +190,7 @@ class TestInputProperties : public QObject {
     void highlightIsPainted_data();
     void highlightIsPainted();
     void disabledCaptionReadable();
+    void litCaptionReadableInADarkPalette();
 };
 
 void TestInputProperties::creationState() {
@@ -457,6 +458,34 @@ void TestInputProperties::disabledCaptionReadable() {
     QVERIFY(!bell->isEnabled() && bell->isChecked());
     const QColor text = bell->palette().color(QPalette::Disabled, bell->foregroundRole());
     QVERIFY2(qAbs(qGray(text.rgb()) - qGray(kHighlight.rgb())) >= 64, qPrintable(text.name()));
+}
+
+// A dark palette draws captions light; on the light highlight the lit one must stay dark, and
+// the other option keeps the palette's own.
+void TestInputProperties::litCaptionReadableInADarkPalette() {
+    const QPalette before = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    QApplication::setPalette(dark);
+    {
+        InputProperties e;
+        QVERIFY(arrange(e, str("nc auto bell")));
+        for (const char* name : {"OptNc", "OptAuto", "OptBell"}) {
+            const QAbstractButton* lit = button(e, name);
+            const QColor text = lit->palette().color(QPalette::Active, lit->foregroundRole());
+            QVERIFY2(qAbs(qGray(text.rgb()) - qGray(kHighlight.rgb())) >= 128,
+                     qPrintable(QLatin1String(name) + QLatin1Char(' ') + text.name()));
+        }
+        for (const char* name : {"OptNo", "OptManual", "OptBuzzer"}) {
+            const QAbstractButton* other = button(e, name);
+            QCOMPARE(other->palette().color(QPalette::Active, other->foregroundRole()),
+                     QColor(Qt::white));
+        }
+    }
+    QApplication::setPalette(before);
 }
 
 QTEST_MAIN(TestInputProperties)

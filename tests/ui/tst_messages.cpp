@@ -26,6 +26,8 @@ class TestMessages : public QObject {
     void markupIsShownAsText_data();
     void markupIsShownAsText();
     void hugeTextIsCutAndQuick();
+    void wideEnoughForTheCaption_data();
+    void wideEnoughForTheCaption();
     void toolTipShowsMarkupAsText_data();
     void toolTipShowsMarkupAsText();
 };
@@ -87,6 +89,24 @@ void TestMessages::hugeTextIsCutAndQuick() {
         QVERIFY(shown.startsWith(QStringLiteral("Comm Port \"xxx")));
         QVERIFY(shown.endsWith(QChar(0x2026)));
     }
+}
+
+void TestMessages::wideEnoughForTheCaption_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short") << "UPLOAD FAIL.";
+    QTest::newRow("no icon") << "Invalid Port Number.";
+}
+
+// The shortest box still leaves the title bar room for "ORVEX-01" in a larger bold face.
+void TestMessages::wideEnoughForTheCaption() {
+    QFETCH(QString, text);
+    const auto box = MessageBoxSink::makeBox(nullptr, MessageSink::Icon::Error, text, {});
+    box->adjustSize();
+    QFont title = box->font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.25);
+    const int caption = QFontMetrics(title).horizontalAdvance(QStringLiteral("ORVEX-01"));
+    QVERIFY2(box->width() >= caption + 160, qPrintable(QString::number(box->width())));
 }
 
 void TestMessages::toolTipShowsMarkupAsText_data() {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+
+namespace orvex {
+
+// Where a window whose outer rectangle is `frame` stands on a screen whose free area is
+// `available`: where it is, when it fits; else moved left and up just enough; and where it is
+// larger than the area, also made as small as the area, so that its title bar, its close
+// button and every part of it can be reached.
+[[nodiscard]] QRect fitOnScreen(const QRect& frame, const QRect& available);
+
+// Applies fitOnScreen() to a shown top-level window on its own screen.
+void keepOnScreen(QWidget& window);
+
+} // namespace orvex

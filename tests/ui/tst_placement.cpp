@@ -1,0 +1,69 @@
+#include "Placement.h"
+
+#include <QScreen>
+#include <QWidget>
+#include <QtTest>
+
+using namespace orvex;
+
+// The main window as it is created: 964 x 730 at left 512, top 3, plus a frame of the window
+// manager's (a 30-pixel title bar and 1-pixel borders here).
+constexpr QRect kWindow(512, 3, 966, 761);
+
+class TestPlacement : public QObject {
+    Q_OBJECT
+  private slots:
+    void fitOnScreen_data();
+    void fitOnScreen();
+    void keepsAShownWindowOnScreen();
+};
+
+void TestPlacement::fitOnScreen_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("1920x1080: where it is") << kWindow << QRect(0, 0, 1920, 1050) << kWindow;
+    QTest::newRow("1600x1200: where it is") << kWindow << QRect(0, 0, 1600, 1170) << kWindow;
+    QTest::newRow("1366x768: left, up and shorter")
+        << kWindow << QRect(0, 0, 1366, 738) << QRect(400, 0, 966, 738);
+    QTest::newRow("1600x900 at 125 %: 1280x720, smaller")
+        << kWindow << QRect(0, 0, 1280, 690) << QRect(314, 0, 966, 690);
+    QTest::newRow("1024x600: narrower too")
+        << kWindow << QRect(0, 0, 1024, 576) << QRect(58, 0, 966, 576);
+    QTest::newRow("800x600: as large as the screen")
+        << kWindow << QRect(0, 0, 800, 570) << QRect(0, 0, 800, 570);
+    QTest::newRow("a panel on top: below it")
+        << kWindow << QRect(0, 32, 1920, 1048) << QRect(512, 32, 966, 761);
+    QTest::newRow("a second screen to the right")
+        << QRect(2400, 3, 966, 761) << QRect(1920, 0, 1366, 738) << QRect(2320, 0, 966, 738);
+    QTest::newRow("left of the screen: moved right")
+        << QRect(-100, 50, 966, 761) << QRect(0, 0, 1920, 1050) << QRect(0, 50, 966, 761);
+    QTest::newRow("exactly fitting")
+        << QRect(0, 0, 966, 761) << QRect(0, 0, 966, 761) << QRect(0, 0, 966, 761);
+}
+
+void TestPlacement::fitOnScreen() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QTEST(orvex::fitOnScreen(frame, available), "placed");
+}
+
+void TestPlacement::keepsAShownWindowOnScreen() {
+    QWidget w;
+    w.setGeometry(512, 3, 964, 730);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect available = w.screen()->availableGeometry();
+    if (available.contains(w.frameGeometry()))
+        QSKIP("this screen is large enough for the window as it is");
+    keepOnScreen(w);
+    QVERIFY2(available.contains(w.frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(w.frameGeometry().x())
+                            .arg(w.frameGeometry().y())
+                            .arg(w.frameGeometry().width())
+                            .arg(w.frameGeometry().height())));
+}
+
+QTEST_MAIN(TestPlacement)
+#include "tst_placement.moc"
