@@ -4,6 +4,7 @@
 #include "Layout.h"
 #include "LinkMessages.h"
 #include "Numbers.h"
+#include "Placement.h"
 #include "PortSettings.h"
 #include "Twips.h"
 
@@ -99,6 +100,7 @@ SetupDialog* SetupDialog::showOnce(MessageSink& sink, PortSettings& settings, QW
     current = new SetupDialog(sink, settings, parent);
     current->setAttribute(Qt::WA_DeleteOnClose);
     current->show();
+    keepOnScreen(*current); // its window may stand partly off the screen
     return current;
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -85,6 +86,7 @@ class TestSetupDialog : public QObject {
     void tipShowsTheDevice();
     void tipShowsAMappedPathAsText();
     void okThatCannotStoreKeepsTheDialog();
+    void opensOnTheScreen();
     void entriesTellTheirDevice();
     void typedDevicePathIsBound_data();
     void typedDevicePathIsBound();
@@ -335,6 +337,20 @@ void TestSetupDialog::okThatCannotStoreKeepsTheDialog() {
     QCoreApplication::processEvents();
     QVERIFY(!d.isNull() && d->isVisible());
     QCOMPARE(settings_->commPort(), QStringLiteral("1")); // the choice is not used
+}
+
+// Placed over a window that stands partly off the screen, it still opens wholly on it.
+void TestSetupDialog::opensOnTheScreen() {
+    QWidget window;
+    const QRect available = window.screen()->availableGeometry();
+    window.setGeometry(available.right() - 60, available.bottom() - 40, 400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    SetupDialog* d = SetupDialog::showOnce(sink_, *settings_, &window);
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    QVERIFY2(available.contains(d->frameGeometry()),
+             qPrintable(
+                 QStringLiteral("%1,%2").arg(d->frameGeometry().x()).arg(d->frameGeometry().y())));
 }
 
 void TestSetupDialog::entriesTellTheirDevice() {
