@@ -10,22 +10,10 @@
 #include <QLabel>
 #include <QPalette>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 namespace orvex {
 namespace {
-
-// The words a setter's numbers stand for: 1 selects the first option of a pair or ticks the
-// box, 0 the other. For the two boxes that is the reverse of the image's mask order.
-struct NumberWords {
-    QLatin1String one;
-    QLatin1String zero;
-};
-
-constexpr NumberWords kContact{QLatin1String("NO"), QLatin1String("NC")};
-constexpr NumberWords kReset{QLatin1String("MANUAL"), QLatin1String("AUTO")};
-constexpr NumberWords kSounder{QLatin1String("BUZZER"), QLatin1String("BELL")};
-constexpr NumberWords kBoth{QLatin1String("BOTH"), QLatin1String("SINGLE")};
-constexpr NumberWords kRole{QLatin1String("INDICATOR"), QLatin1String("FAULT")};
 
 // The editor in twips: four frames side by side, each pair of options in a frame of its own
 // so that auto-exclusion keeps the pairs independent.
@@ -99,18 +87,6 @@ void paintOption(QRadioButton* option, bool lit) {
     option->setPalette(palette);
 }
 
-// Selects the option the value names. Its partner is cleared by auto-exclusion: an
-// auto-exclusive option cannot be unchecked directly.
-void setPair(const QVariant& value, const NumberWords& words, QRadioButton* first,
-             QRadioButton* second, QLatin1String& stored) {
-    const auto choice = InputProperties::matchChoice(value, words.one, words.zero);
-    if (!choice)
-        return;
-    const bool isFirst = *choice == InputProperties::Choice::First;
-    (isFirst ? first : second)->setChecked(true);
-    stored = isFirst ? words.one : words.zero;
-}
-
 // Buttons fill with Button by default; the highlight goes on Window instead, so that Button
 // keeps the face colour the other option of the pair shows.
 void styleOption(QRadioButton* option) {
@@ -147,89 +123,60 @@ void InputProperties::buildChildren() {
         c.get<QFrame>(frame)->setFrameStyle(QFrame::Box | QFrame::Sunken);
     lblInput_ = c.get<QLabel>("lblInput");
     lblInput_->setFont(labelFont());
-    chkIndicator_ = c.get<QCheckBox>("ChkIndicator");
-    optNo_ = c.get<QRadioButton>("OptNo");
-    optNc_ = c.get<QRadioButton>("OptNc");
-    optManual_ = c.get<QRadioButton>("OptManual");
-    optAuto_ = c.get<QRadioButton>("OptAuto");
-    optBuzzer_ = c.get<QRadioButton>("OptBuzzer");
-    optBell_ = c.get<QRadioButton>("OptBell");
-    chkBoth_ = c.get<QCheckBox>("ChkBoth");
-    for (QRadioButton* option : {optNo_, optNc_, optManual_, optAuto_, optBuzzer_, optBell_})
-        styleOption(option);
+    // In the order of InputEditor::Element.
+    const char* const names[] = {"ChkIndicator", "OptNo",     "OptNc",   "OptManual",
+                                 "OptAuto",      "OptBuzzer", "OptBell", "ChkBoth"};
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        elements_[i] = c.get<QAbstractButton>(names[i]);
+        if (auto* option = qobject_cast<QRadioButton*>(elements_[i]))
+            styleOption(option);
+    }
 }
 
-// Reactions hang on toggled, not clicked, so that program steps run them exactly as the user's
-// clicks do, nested inside the step that caused them.
+// Reactions hang on toggled, not clicked, so that program steps on an element run them as the
+// user's clicks do. Only an option that becomes selected reacts; its partner's toggled(false)
+// is part of the same change.
 void InputProperties::wireBehaviours() {
-    wireOption(optNo_, optNc_, &inputType_, kContact.one);
-    wireOption(optNc_, optNo_, &inputType_, kContact.zero);
-    wireOption(optManual_, optAuto_, &faultType_, kReset.one);
-    wireOption(optAuto_, optManual_, &faultType_, kReset.zero);
-    wireOption(optBuzzer_, optBell_, &outputType_, kSounder.one);
-    wireOption(optBell_, optBuzzer_, &outputType_, kSounder.zero);
-    connect(chkBoth_, &QCheckBox::toggled, this, &InputProperties::onBothToggled);
-    connect(chkIndicator_, &QCheckBox::toggled, this, &InputProperties::onIndicatorToggled);
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        const auto e = static_cast<Element>(i);
+        connect(elements_[i], &QAbstractButton::toggled, this, [this, e](bool on) {
+            if (InputEditor::isOption(e) && !on)
+                return;
+            if (InputEditor::isOption(e))
+                rules_.select(e);
+            else
+                rules_.setTicked(e, on);
+            showRules();
+        });
+    }
 }
 
-void InputProperties::wireOption(QRadioButton* option, QRadioButton* partner, QLatin1String* stored,
-                                 QLatin1String word) {
-    // Only the option that becomes selected reacts. Qt clears the auto-exclusive partner, with
-    // its toggled(false), before the new option's toggled(true), so this handler runs last and
-    // its colours stand.
-    connect(option, &QAbstractButton::toggled, this, [option, partner, stored, word](bool on) {
-        if (!on)
-            return;
-        *stored = word;
-        paintOption(option, true);
-        paintOption(partner, false);
-    });
-}
-
-void InputProperties::onBothToggled(bool ticked) {
-    outputBoth_ = ticked ? kBoth.one : kBoth.zero;
-    setSounderEnabled(!ticked);
-    optBuzzer_->setChecked(true);
-}
-
-// Either way the role changes, the input starts again from MANUAL, SINGLE, BUZZER.
-void InputProperties::onIndicatorToggled(bool ticked) {
-    const bool enable = !ticked;
-    faultIndicator_ = ticked ? kRole.one : kRole.zero;
-    faultType_ = kReset.one;
-    setResetEnabled(enable);
-    optManual_->setChecked(true);
-    outputBoth_ = kBoth.zero;
-    chkBoth_->setEnabled(enable);
-    chkBoth_->setChecked(false); // its own reaction enables the sounder options...
-    outputType_ = kSounder.one;
-    setSounderEnabled(enable); // ...so this must come after it
-    optBuzzer_->setChecked(true);
-}
-
-void InputProperties::setSounderEnabled(bool enabled) {
-    optBuzzer_->setEnabled(enabled);
-    optBell_->setEnabled(enabled);
-}
-
-void InputProperties::setResetEnabled(bool enabled) {
-    optManual_->setEnabled(enabled);
-    optAuto_->setEnabled(enabled);
-}
-
+// The rules start where the editor does at creation: NO, MANUAL, BUZZER, SINGLE, FAULT, all
+// enabled, the highlight on NO, Manual and Buzzer.
 void InputProperties::runCreationSteps() {
-    chkIndicator_->setChecked(false);
-    chkBoth_->setChecked(false);
-    optNo_->setChecked(true); // these three selections also colour each pair
-    optManual_->setChecked(true);
-    optBuzzer_->setChecked(true);
-    chkIndicator_->setChecked(false);
-    chkBoth_->setChecked(false);
-    setInputType(QVariant(kContact.one));
-    setFaultType(QVariant(kReset.one));
-    setOutputType(QVariant(kSounder.one));
-    setOutputBoth(QVariant(kBoth.zero));
-    faultIndicator_ = kRole.zero;
+    for (std::size_t i = 0; i < elements_.size(); ++i)
+        if (auto* option = qobject_cast<QRadioButton*>(elements_[i]))
+            paintOption(option, false);
+    showRules();
+}
+
+void InputProperties::showRules() {
+    std::array<QSignalBlocker, InputEditor::kElements> quiet{
+        QSignalBlocker(elements_[0]), QSignalBlocker(elements_[1]), QSignalBlocker(elements_[2]),
+        QSignalBlocker(elements_[3]), QSignalBlocker(elements_[4]), QSignalBlocker(elements_[5]),
+        QSignalBlocker(elements_[6]), QSignalBlocker(elements_[7])};
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        const auto e = static_cast<Element>(i);
+        QAbstractButton* b = elements_[i];
+        if (b->isChecked() != rules_.isOn(e))
+            b->setChecked(rules_.isOn(e));
+        if (b->isEnabled() != rules_.isEnabled(e))
+            b->setEnabled(rules_.isEnabled(e));
+        if (InputEditor::isOption(e) && litShown_[i] != rules_.isLit(e)) {
+            paintOption(static_cast<QRadioButton*>(b), rules_.isLit(e));
+            litShown_[i] = rules_.isLit(e);
+        }
+    }
 }
 
 std::optional<InputProperties::Choice>
@@ -250,39 +197,30 @@ InputProperties::matchChoice(const QVariant& value, QLatin1String first, QLatin1
     return std::nullopt;
 }
 
+void InputProperties::set(Attribute a, const QVariant& value) {
+    using C = InputEditor::Choice;
+    const auto choice = matchChoice(value, QLatin1String(InputEditor::choiceWord(a, C::First)),
+                                    QLatin1String(InputEditor::choiceWord(a, C::Second)));
+    if (!choice)
+        return;
+    rules_.set(a, *choice == Choice::First ? C::First : C::Second);
+    showRules();
+}
+
 void InputProperties::setInputType(const QVariant& value) {
-    setPair(value, kContact, optNo_, optNc_, inputType_);
+    set(Attribute::InputType, value);
 }
-
 void InputProperties::setFaultType(const QVariant& value) {
-    setPair(value, kReset, optManual_, optAuto_, faultType_); // whatever the role
+    set(Attribute::FaultType, value); // whatever the role
 }
-
 void InputProperties::setOutputType(const QVariant& value) {
-    setPair(value, kSounder, optBuzzer_, optBell_, outputType_); // whatever Both and the role
+    set(Attribute::OutputType, value); // whatever Both and the role
 }
-
 void InputProperties::setOutputBoth(const QVariant& value) {
-    const auto choice = matchChoice(value, kBoth.one, kBoth.zero);
-    if (!choice)
-        return;
-    const bool both = *choice == Choice::First;
-    chkBoth_->setChecked(both);
-    setSounderEnabled(!both); // also on an indicator input
-    outputBoth_ = both ? kBoth.one : kBoth.zero;
+    set(Attribute::OutputBoth, value); // also on an indicator input
 }
-
 void InputProperties::setFaultIndicator(const QVariant& value) {
-    const auto choice = matchChoice(value, kRole.one, kRole.zero);
-    if (!choice)
-        return;
-    const bool indicator = *choice == Choice::First;
-    chkIndicator_->setChecked(indicator);
-    setResetEnabled(!indicator);
-    chkBoth_->setEnabled(!indicator);
-    if (indicator || !chkBoth_->isChecked())
-        setSounderEnabled(!indicator);
-    faultIndicator_ = indicator ? kRole.one : kRole.zero;
+    set(Attribute::FaultIndicator, value);
 }
 
 QString InputProperties::caption() const {

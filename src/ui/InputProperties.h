@@ -1,21 +1,24 @@
 #pragma once
 
+#include "InputEditor.h"
+
 #include <QLatin1String>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
-class QCheckBox;
+class QAbstractButton;
 class QLabel;
-class QRadioButton;
 
 namespace orvex {
 
 // The editor of one panel input: its label and its five two-way choices, which it keeps
-// consistent with one another. The rest of the program reads and sets the choices only through
-// the word properties; the editor tells its container nothing.
+// consistent with one another by the rules of InputEditor, whose state it shows and to which it
+// passes every click. The rest of the program reads and sets the choices only through the word
+// properties; the editor tells its container nothing.
 //
 // Setters take either a text or a whole number: the number 1 or the first word of the pair (in
 // upper or lower case), the number 0 or the second word. Anything else changes nothing.
@@ -33,11 +36,11 @@ class InputProperties : public QWidget {
   public:
     explicit InputProperties(QWidget* parent = nullptr);
 
-    QString inputType() const { return inputType_; }           // "NO" or "NC"
-    QString faultType() const { return faultType_; }           // "MANUAL" or "AUTO"
-    QString outputType() const { return outputType_; }         // "BUZZER" or "BELL"
-    QString outputBoth() const { return outputBoth_; }         // "SINGLE" or "BOTH"
-    QString faultIndicator() const { return faultIndicator_; } // "FAULT" or "INDICATOR"
+    QString inputType() const { return word(Attribute::InputType); }           // "NO", "NC"
+    QString faultType() const { return word(Attribute::FaultType); }           // "MANUAL", "AUTO"
+    QString outputType() const { return word(Attribute::OutputType); }         // "BUZZER", "BELL"
+    QString outputBoth() const { return word(Attribute::OutputBoth); }         // "SINGLE", "BOTH"
+    QString faultIndicator() const { return word(Attribute::FaultIndicator); } // "FAULT", ...
     QString caption() const;
 
     void setInputType(const QVariant& value);      // 1 / "NO" / "no", 0 / "NC" / "nc"
@@ -49,6 +52,9 @@ class InputProperties : public QWidget {
 
     QSize sizeHint() const override;
 
+    // The rules and state this editor shows.
+    const InputEditor& rules() const { return rules_; }
+
     enum class Choice { First, Second };
     // Which row of a two-way property `value` names: First for the number 1 or `first` (exactly,
     // or all in lower case), Second for 0 or `second`; nothing for any other value. Only QString
@@ -57,32 +63,20 @@ class InputProperties : public QWidget {
                                              QLatin1String second);
 
   private:
+    using Element = InputEditor::Element;
+
     void buildChildren();
     void wireBehaviours();
     void runCreationSteps();
-    void wireOption(QRadioButton* option, QRadioButton* partner, QLatin1String* stored,
-                    QLatin1String word);
-    void onBothToggled(bool ticked);
-    void onIndicatorToggled(bool ticked);
-    void setSounderEnabled(bool enabled);
-    void setResetEnabled(bool enabled);
+    QString word(Attribute a) const { return QString::fromLatin1(rules_.word(a).c_str()); }
+    void set(Attribute a, const QVariant& value);
+    // Shows the rules' state: selection, enabled state and highlight of every element.
+    void showRules();
 
+    InputEditor rules_;
     QLabel* lblInput_ = nullptr;
-    QCheckBox* chkIndicator_ = nullptr;
-    QRadioButton* optNo_ = nullptr;
-    QRadioButton* optNc_ = nullptr;
-    QRadioButton* optManual_ = nullptr;
-    QRadioButton* optAuto_ = nullptr;
-    QRadioButton* optBuzzer_ = nullptr;
-    QRadioButton* optBell_ = nullptr;
-    QCheckBox* chkBoth_ = nullptr;
-
-    // The stored words, each one of the two words of its pair.
-    QLatin1String inputType_{"NO"};
-    QLatin1String faultType_{"MANUAL"};
-    QLatin1String outputType_{"BUZZER"};
-    QLatin1String outputBoth_{"SINGLE"};
-    QLatin1String faultIndicator_{"FAULT"};
+    std::array<QAbstractButton*, InputEditor::kElements> elements_{};
+    std::array<bool, InputEditor::kElements> litShown_{};
 };
 
 } // namespace orvex
