@@ -55,7 +55,8 @@ void TestMessages::markupIsShownAsText_data() {
         << "Invalid Port Number."
         << "<a href=\"http://example.invalid/\">/dev/ttyUSB0</a>: Permission denied";
     QTest::newRow("an image in the detail")
-        << "Invalid Port Number." << "Comm Port \"<img src=\"/etc/hostname\">\" is not a port";
+        << "Invalid Port Number."
+        << "Comm Port \"<img src=\"/etc/hostname\">\" is not a port";
     QTest::newRow("markup in the text") << "<b>bold</b> & <i>more</i>"
                                         << "plain";
 }
