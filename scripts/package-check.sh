@@ -6,7 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh desktop-file-utils appstream
-deb=$(bash scripts/package.sh | tee /dev/stderr | tail -n 1)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Through a file, not tee /dev/stderr: that would truncate a log that stderr is redirected to.
+bash scripts/package.sh | tee "$work/package.out"
+deb=$(tail -n 1 "$work/package.out")
 
 fail() {
     echo "package check: $*" >&2
@@ -19,8 +23,7 @@ version=$(sed -n 's/^project(orvex-config VERSION \([0-9.]*\).*/\1/p' CMakeLists
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package is not version $version"
 
 echo "=== validate ==="
-contents=$(mktemp -d)
-trap 'rm -rf "$contents"' EXIT
+contents=$work/contents
 dpkg-deb -x "$deb" "$contents"
 desktop-file-validate "$contents/usr/share/applications/orvex-config.desktop"
 metainfo=$contents/usr/share/metainfo/orvex-config.metainfo.xml
@@ -41,7 +44,7 @@ echo "=== start ==="
 # Still running when timeout ends it (124) means it came up; a missing library or a crash
 # ends it sooner with another status.
 status=0
-QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$contents/config" XDG_RUNTIME_DIR="$contents" \
+QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" \
     timeout 3 orvex-config || status=$?
 [ "$status" -eq 124 ] || fail "orvex-config ended with status $status within 3 seconds"
 echo "orvex-config ran until stopped"
