@@ -6,8 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
+# Only what this starts: the tests and benchmarks are left to scripts/test.sh.
+echo "Building orvex-config and orvex-panel-sim (the first time takes a few minutes)…"
 cmake --preset release
-cmake --build --preset release -j "$(nproc)"
+cmake --build --preset release -j "$(nproc)" --target orvex-config orvex-panel-sim
 bin=build/release
 
 if [ "${1:-}" = "--no-sim" ]; then

@@ -46,3 +46,9 @@ if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && command -v runuser >/dev
             XDG_RUNTIME_DIR="$scratch/home" QT_QPA_PLATFORM=offscreen "$scratch/$t"
     done
 fi
+
+# In CI, the Debian package too: built, validated, installed and started.
+if [ "${CI:-}" = "true" ]; then
+    echo "=== package ==="
+    bash scripts/package-check.sh
+fi

@@ -137,6 +137,7 @@ class TestPanelSim : public QObject {
     void silenceDropsPartialFrame();
     void splitReply();
     void pacer();
+    void commandLine_data();
     void commandLine();
     void commandLineErrors_data();
     void commandLineErrors();
@@ -393,57 +394,154 @@ void TestPanelSim::pacer() {
     QCOMPARE(*p.nextDue(), kStart + 2s + lineTime(1));
 }
 
-void TestPanelSim::commandLine() {
-    const std::string hexImage = std::string(224, 'A');
-    const std::vector<std::string> args{
-        "--address",         "9",          "--ack-address", "0",      "--split-reply", "250",
-        "--ack-every-frame", "--no-reply", "--image",       hexImage, "--link",        "/tmp/p",
-        "--device",          "/dev/ttyS0"};
-    const auto parsed = ParseCommandLine(args);
-    const Settings* s = std::get_if<Settings>(&parsed);
-    QVERIFY(s);
-    QCOMPARE(int(s->panel.address), 9);
-    QCOMPARE(s->panel.ackAddress, std::optional<std::uint8_t>(0));
-    QCOMPARE(s->panel.splitReplyGap, std::optional<std::chrono::milliseconds>(250ms));
-    QVERIFY(s->panel.ackEveryFrame && s->panel.noReply && !s->help);
-    QVERIFY(std::all_of(s->panel.image.begin(), s->panel.image.end(),
-                        [](std::uint8_t b) { return b == 0xAA; }));
-    QCOMPARE(s->link, std::optional<std::string>("/tmp/p"));
-    QCOMPARE(s->device, std::optional<std::string>("/dev/ttyS0"));
+namespace {
 
-    const auto defaults = ParseCommandLine(std::vector<std::string>{});
-    const Settings& d = std::get<Settings>(defaults);
-    QCOMPARE(int(d.panel.address), 1);
-    QVERIFY(d.panel.image == StartupImage());
-    QVERIFY(!d.panel.noReply && !d.panel.splitReplyGap && !d.panel.ackAddress && !d.device);
+std::vector<std::string> toStd(const QStringList& args) {
+    std::vector<std::string> out;
+    for (const QString& a : args)
+        out.push_back(a.toStdString());
+    return out;
+}
+
+// What differs from the defaults, in a fixed order, so that a whole result compares at once.
+QString changes(const Settings& s) {
+    QStringList out;
+    const Options& p = s.panel;
+    if (p.address != 1)
+        out << QStringLiteral("address %1").arg(p.address);
+    if (p.ackAddress)
+        out << QStringLiteral("ack-address %1").arg(*p.ackAddress);
+    if (p.splitReplyGap)
+        out << QStringLiteral("split-reply %1").arg(p.splitReplyGap->count());
+    if (p.hangUpOn)
+        out << QStringLiteral("hang-up-on ") + QString::fromStdString(*p.hangUpOn);
+    if (p.image != StartupImage())
+        out << QStringLiteral("image ") + QString::fromStdString(ToHex(p.image, false));
+    if (p.noReply)
+        out << QStringLiteral("no-reply");
+    if (p.ackEveryFrame)
+        out << QStringLiteral("ack-every-frame");
+    if (s.device)
+        out << QStringLiteral("device ") + QString::fromStdString(*s.device);
+    if (s.link)
+        out << QStringLiteral("link ") + QString::fromStdString(*s.link);
+    if (s.help)
+        out << QStringLiteral("help");
+    if (s.version)
+        out << QStringLiteral("version");
+    return out.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void TestPanelSim::commandLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected");
+    const QString hexImage(224, QLatin1Char('A'));
+    const QString all = QStringLiteral("address 9, ack-address 0, split-reply 250, hang-up-on "
+                                       "write-2, image ") +
+                        hexImage.toLower() + QStringLiteral(", device /dev/ttyS0, link /tmp/p");
+    QTest::newRow("none") << QStringList{} << QString();
+    QTest::newRow("values apart")
+        << QStringList{QStringLiteral("--address"),     QStringLiteral("9"),
+                       QStringLiteral("--ack-address"), QStringLiteral("0"),
+                       QStringLiteral("--split-reply"), QStringLiteral("250"),
+                       QStringLiteral("--hang-up-on"),  QStringLiteral("write-2"),
+                       QStringLiteral("--image"),       hexImage,
+                       QStringLiteral("--device"),      QStringLiteral("/dev/ttyS0"),
+                       QStringLiteral("--link"),        QStringLiteral("/tmp/p")}
+        << all;
+    QTest::newRow("values after =") << QStringList{QStringLiteral("--address=9"),
+                                                   QStringLiteral("--ack-address=0"),
+                                                   QStringLiteral("--split-reply=250"),
+                                                   QStringLiteral("--hang-up-on=write-2"),
+                                                   QStringLiteral("--image=") + hexImage,
+                                                   QStringLiteral("--device=/dev/ttyS0"),
+                                                   QStringLiteral("--link=/tmp/p")}
+                                    << all;
+    QTest::newRow("flags") << QStringList{QStringLiteral("--no-reply"),
+                                          QStringLiteral("--ack-every-frame")}
+                           << QStringLiteral("no-reply, ack-every-frame");
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << QStringLiteral("help");
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << QStringLiteral("help");
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")}
+                               << QStringLiteral("version");
+    QTest::newRow("shortened name")
+        << QStringList{QStringLiteral("--addr=7")} << QStringLiteral("address 7");
+    QTest::newRow("value like an option")
+        << QStringList{QStringLiteral("--link"), QStringLiteral("--no-reply")}
+        << QStringLiteral("link --no-reply");
+    QTest::newRow("value holding =")
+        << QStringList{QStringLiteral("--link=/tmp/a=b")} << QStringLiteral("link /tmp/a=b");
+    QTest::newRow("last one counts")
+        << QStringList{QStringLiteral("--address=3"), QStringLiteral("--address"),
+                       QStringLiteral("4")}
+        << QStringLiteral("address 4");
+}
+
+void TestPanelSim::commandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+    const auto parsed = ParseCommandLine(toStd(args));
+    if (const auto* e = std::get_if<CommandLineError>(&parsed))
+        QFAIL(e->message.c_str());
+    QCOMPARE(changes(std::get<Settings>(parsed)), expected);
 }
 
 void TestPanelSim::commandLineErrors_data() {
     QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
     const QString digits = QString(223, QLatin1Char('0'));
-    QTest::newRow("address 0") << QStringList{QStringLiteral("--address"), QStringLiteral("0")};
-    QTest::newRow("address 248") << QStringList{QStringLiteral("--address"), QStringLiteral("248")};
-    QTest::newRow("address 1x") << QStringList{QStringLiteral("--address"), QStringLiteral("1x")};
+    QTest::newRow("address 0") << QStringList{QStringLiteral("--address"), QStringLiteral("0")}
+                               << QStringLiteral("--address takes a whole number 1..247, not '0'");
+    QTest::newRow("address 248") << QStringList{QStringLiteral("--address"), QStringLiteral("248")}
+                                 << QStringLiteral(
+                                        "--address takes a whole number 1..247, not '248'");
+    QTest::newRow("address 1x") << QStringList{QStringLiteral("--address"), QStringLiteral("1x")}
+                                << QStringLiteral(
+                                       "--address takes a whole number 1..247, not '1x'");
+    QTest::newRow("address =0") << QStringList{QStringLiteral("--address=0")}
+                                << QStringLiteral("--address takes a whole number 1..247, not '0'");
+    QTest::newRow("address empty")
+        << QStringList{QStringLiteral("--address=")}
+        << QStringLiteral("--address takes a whole number 1..247, not ''");
     QTest::newRow("ack address 256")
-        << QStringList{QStringLiteral("--ack-address"), QStringLiteral("256")};
+        << QStringList{QStringLiteral("--ack-address"), QStringLiteral("256")}
+        << QStringLiteral("--ack-address takes a whole number 0..255, not '256'");
     QTest::newRow("split reply -5")
-        << QStringList{QStringLiteral("--split-reply"), QStringLiteral("-5")};
-    QTest::newRow("image too short") << QStringList{QStringLiteral("--image"), digits};
+        << QStringList{QStringLiteral("--split-reply"), QStringLiteral("-5")}
+        << QStringLiteral("--split-reply takes a whole number 0..60000, not '-5'");
+    QTest::newRow("image too short") << QStringList{QStringLiteral("--image"), digits}
+                                     << QStringLiteral("--image takes 224 hex digits");
     QTest::newRow("image not hex")
-        << QStringList{QStringLiteral("--image"), digits + QLatin1Char('g')};
-    QTest::newRow("missing value") << QStringList{QStringLiteral("--link")};
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("--baud")};
+        << QStringList{QStringLiteral("--image=") + digits + QLatin1Char('g')}
+        << QStringLiteral("--image takes 224 hex digits");
+    QTest::newRow("missing value")
+        << QStringList{QStringLiteral("--link")} << QStringLiteral("--link needs a value");
+    QTest::newRow("unknown option")
+        << QStringList{QStringLiteral("--baud")} << QStringLiteral("unknown option --baud");
+    QTest::newRow("unknown option with value")
+        << QStringList{QStringLiteral("--baud=9600")} << QStringLiteral("unknown option --baud");
+    QTest::newRow("unknown short option")
+        << QStringList{QStringLiteral("-x")} << QStringLiteral("unknown option -x");
+    QTest::newRow("ambiguous name")
+        << QStringList{QStringLiteral("--ack")} << QStringLiteral("ambiguous option --ack");
+    QTest::newRow("value for a flag") << QStringList{QStringLiteral("--no-reply=yes")}
+                                      << QStringLiteral("--no-reply takes no value");
+    QTest::newRow("value for --help")
+        << QStringList{QStringLiteral("--help=1")} << QStringLiteral("--help takes no value");
+    QTest::newRow("stray argument")
+        << QStringList{QStringLiteral("--no-reply"), QStringLiteral("9")}
+        << QStringLiteral("unexpected argument 9");
 }
 
 void TestPanelSim::commandLineErrors() {
     QFETCH(QStringList, args);
-    std::vector<std::string> argv;
-    for (const QString& a : args)
-        argv.push_back(a.toStdString());
-    const auto parsed = ParseCommandLine(argv);
+    QFETCH(QString, message);
+    const auto parsed = ParseCommandLine(toStd(args));
     const auto* e = std::get_if<CommandLineError>(&parsed);
     QVERIFY(e);
-    QVERIFY(!e->message.empty());
+    QCOMPARE(QString::fromStdString(e->message), message);
 }
 
 namespace {

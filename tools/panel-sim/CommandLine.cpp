@@ -4,7 +4,10 @@
 #include "ConfigModel.h"
 #include "Encoding.h"
 
+#include <algorithm>
 #include <charconv>
+#include <getopt.h>
+#include <vector>
 
 namespace orvex::sim {
 namespace {
@@ -27,80 +30,169 @@ int hexDigit(char c) {
     return -1;
 }
 
-// Walks the arguments; each option that takes a value reads the next one.
+// Values past the range of a char, so that getopt_long's answers for long options never
+// collide with a short option's letter.
+enum Code : int {
+    kAddress = 256,
+    kAckAddress,
+    kSplitReply,
+    kImage,
+    kHangUpOn,
+    kDevice,
+    kLink,
+    kNoReply,
+    kAckEveryFrame,
+    kVersion,
+    kHelp,
+};
+
+constexpr option kOptions[] = {
+    {"address", required_argument, nullptr, kAddress},
+    {"ack-address", required_argument, nullptr, kAckAddress},
+    {"split-reply", required_argument, nullptr, kSplitReply},
+    {"image", required_argument, nullptr, kImage},
+    {"hang-up-on", required_argument, nullptr, kHangUpOn},
+    {"device", required_argument, nullptr, kDevice},
+    {"link", required_argument, nullptr, kLink},
+    {"no-reply", no_argument, nullptr, kNoReply},
+    {"ack-every-frame", no_argument, nullptr, kAckEveryFrame},
+    {"version", no_argument, nullptr, kVersion},
+    {"help", no_argument, nullptr, kHelp},
+    {nullptr, 0, nullptr, 0},
+};
+
+// "+" stops at the first argument that is not an option instead of moving it to the end;
+// ":" reports a missing value apart from an unknown option.
+constexpr char kShortOptions[] = "+:h";
+
+// The name an option code stands for, as the user would write it.
+std::string nameOf(int code) {
+    for (const option& o : kOptions)
+        if (o.name && o.val == code)
+            return std::string("--") + o.name;
+    return "-" + std::string(1, static_cast<char>(code));
+}
+
+// Lets getopt_long, which only knows argv, walk the arguments; each option that takes a value
+// gets it either from the next argument or after '='.
 class Parser {
   public:
-    explicit Parser(std::span<const std::string> args) : args_(args) {}
+    explicit Parser(std::span<const std::string> args) {
+        args_.reserve(args.size() + 1);
+        args_.emplace_back("orvex-panel-sim");
+        args_.insert(args_.end(), args.begin(), args.end());
+        for (std::string& a : args_)
+            argv_.push_back(a.data());
+        argv_.push_back(nullptr);
+    }
 
     std::variant<Settings, CommandLineError> run() {
         settings_.panel.image = StartupImage();
-        for (pos_ = 0; pos_ < args_.size() && !error_; ++pos_)
-            option(args_[pos_]);
+        const int argc = static_cast<int>(args_.size());
+        // 0 rather than 1 makes glibc start afresh, forgetting any earlier walk.
+        optind = 0;
+        opterr = 0;
+        while (!error_) {
+            const int code = ::getopt_long(argc, argv_.data(), kShortOptions, kOptions, nullptr);
+            if (code == -1)
+                break;
+            take(code);
+        }
+        if (!error_ && optind < argc)
+            error_ = "unexpected argument " + args_[static_cast<std::size_t>(optind)];
         if (error_)
             return CommandLineError{*error_};
         return settings_;
     }
 
   private:
-    void option(const std::string& name) {
+    void take(int code) {
         Options& p = settings_.panel;
-        if (name == "--help" || name == "-h")
+        const std::string name = nameOf(code);
+        switch (code) {
+        case 'h':
+        case kHelp:
             settings_.help = true;
-        else if (name == "--no-reply")
+            break;
+        case kVersion:
+            settings_.version = true;
+            break;
+        case kNoReply:
             p.noReply = true;
-        else if (name == "--ack-every-frame")
+            break;
+        case kAckEveryFrame:
             p.ackEveryFrame = true;
-        else if (name == "--address")
+            break;
+        case kAddress:
             number(name, kMinBusAddress, kMaxBusAddress,
                    [&](int v) { p.address = static_cast<std::uint8_t>(v); });
-        else if (name == "--ack-address")
+            break;
+        case kAckAddress:
             number(name, 0, kMaxAddressByte,
                    [&](int v) { p.ackAddress = static_cast<std::uint8_t>(v); });
-        else if (name == "--split-reply")
+            break;
+        case kSplitReply:
             number(name, 0, 60000, [&](int v) { p.splitReplyGap = std::chrono::milliseconds{v}; });
-        else if (name == "--image")
+            break;
+        case kImage:
             image(name);
-        else if (name == "--hang-up-on")
-            p.hangUpOn = value(name);
-        else if (name == "--device")
-            settings_.device = value(name);
-        else if (name == "--link")
-            settings_.link = value(name);
-        else
-            error_ = "unknown option " + name;
+            break;
+        case kHangUpOn:
+            p.hangUpOn = optarg;
+            break;
+        case kDevice:
+            settings_.device = optarg;
+            break;
+        case kLink:
+            settings_.link = optarg;
+            break;
+        case ':':
+            error_ = nameOf(optopt) + " needs a value";
+            break;
+        default:
+            rejected();
+            break;
+        }
     }
 
-    std::optional<std::string> value(const std::string& name) {
-        if (pos_ + 1 >= args_.size()) {
-            error_ = name + " needs a value";
-            return std::nullopt;
+    // getopt_long said '?': an unknown or ambiguous name, or a value given to a flag.
+    void rejected() {
+        if (optopt >= kAddress) {
+            error_ = nameOf(optopt) + " takes no value";
+            return;
         }
-        return args_[++pos_];
+        if (optopt != 0) {
+            error_ = "unknown option " + nameOf(optopt);
+            return;
+        }
+        // A long option; getopt_long has already stepped past it.
+        const std::string given = args_[static_cast<std::size_t>(optind - 1)];
+        const std::string name = given.substr(0, given.find('='));
+        const auto matches =
+            std::count_if(std::begin(kOptions), std::end(kOptions), [&](const option& o) {
+                return o.name && ("--" + std::string(o.name)).starts_with(name);
+            });
+        error_ = (matches > 1 ? "ambiguous option " : "unknown option ") + name;
     }
 
     template <typename Set> void number(const std::string& name, int low, int high, Set set) {
-        const auto text = value(name);
-        if (!text)
-            return;
-        if (const auto v = parseInt(*text, low, high))
+        const std::string text = optarg;
+        if (const auto v = parseInt(text, low, high))
             set(*v);
         else
             error_ = name + " takes a whole number " + std::to_string(low) + ".." +
-                     std::to_string(high) + ", not '" + *text + "'";
+                     std::to_string(high) + ", not '" + text + "'";
     }
 
     void image(const std::string& name) {
-        const auto text = value(name);
-        if (!text)
-            return;
-        if (const auto img = ParseImageHex(*text))
+        if (const auto img = ParseImageHex(optarg))
             settings_.panel.image = *img;
         else
             error_ = name + " takes " + std::to_string(kImageSize * 2) + " hex digits";
     }
 
-    std::span<const std::string> args_;
-    std::size_t pos_ = 0;
+    std::vector<std::string> args_;
+    std::vector<char*> argv_;
     Settings settings_;
     std::optional<std::string> error_;
 };
@@ -153,7 +245,12 @@ std::string Usage() {
            "  --hang-up-on FRAME  leave the line when FRAME arrives (read-request, write-1,\n"
            "                      write-2, write-3, address-change); a read request still\n"
            "                      gets the first 60 bytes of its reply\n"
-           "  -h, --help          show this text\n";
+           "\n"
+           "An option's value follows it either as the next argument or after '=', as in\n"
+           "--address=5. Long names may be shortened while they stay unambiguous.\n"
+           "\n"
+           "  --version           print the version and exit\n"
+           "  -h, --help          show this text and exit\n";
 }
 
 } // namespace orvex::sim

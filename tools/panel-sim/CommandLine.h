@@ -15,6 +15,7 @@ struct Settings {
     std::optional<std::string> device; // an existing serial device instead of a pty
     std::optional<std::string> link;   // a symlink to the device
     bool help = false;
+    bool version = false;
 };
 
 struct CommandLineError {

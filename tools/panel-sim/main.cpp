@@ -370,6 +370,10 @@ int main(int argc, char** argv) {
         std::fputs(Usage().c_str(), stdout);
         return EXIT_SUCCESS;
     }
+    if (settings.version) {
+        std::puts("orvex-panel-sim " ORVEX_VERSION);
+        return EXIT_SUCCESS;
+    }
     try {
         return run(settings);
     } catch (const std::exception& e) {
