@@ -25,7 +25,9 @@ cleanup() {
 trap cleanup EXIT
 
 # The simulator prints its pseudo-terminal on its first line; --link gives it a stable name.
-"$bin/tools/panel-sim/orvex-panel-sim" --link "$work/panel" >"$work/sim.out" 2>"$work/sim.log" &
+# --demo: the panel holds a configuration unlike the window's start, so a first read shows.
+"$bin/tools/panel-sim/orvex-panel-sim" --demo --link "$work/panel" >"$work/sim.out" \
+    2>"$work/sim.log" &
 sim_pid=$!
 for _ in $(seq 50); do
     [ -s "$work/sim.out" ] && break

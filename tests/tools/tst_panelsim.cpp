@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "ConfigImage.h"
 #include "Crc16.h"
+#include "Decoding.h"
 #include "Frames.h"
 #include "LineTime.h"
 #include "PanelSim.h"
@@ -141,6 +142,7 @@ class TestPanelSim : public QObject {
     void commandLine();
     void commandLineErrors_data();
     void commandLineErrors();
+    void demoImageDiffersFromTheStart();
     void realPseudoTerminal();
     void realDevice();
     void hangUpOn_data();
@@ -486,6 +488,23 @@ void TestPanelSim::commandLine() {
     if (const auto* e = std::get_if<CommandLineError>(&parsed))
         QFAIL(e->message.c_str());
     QCOMPARE(changes(std::get<Settings>(parsed)), expected);
+}
+
+// A newcomer's first read must visibly change the window: the demonstration image differs from
+// the startup values in the point count, the flash rate, both time switches and some inputs.
+void TestPanelSim::demoImageDiffersFromTheStart() {
+    const auto parsed = ParseCommandLine(toStd({QStringLiteral("--demo")}));
+    QVERIFY(std::holds_alternative<Settings>(parsed));
+    const ConfigImage demo = std::get<Settings>(parsed).panel.image;
+    QCOMPARE(demo, DemoImage());
+    const DecodedImage d = DecodeImage(demo);
+    QCOMPARE(d.pointCount, std::optional<int>(32));
+    QCOMPARE(d.flashRateMs, std::optional<int>(500));
+    QCOMPARE(d.autoAck, std::optional<bool>(true));
+    QCOMPARE(d.reAlarm, std::optional<bool>(true));
+    QCOMPARE(d.words[1].inputType, std::string("NC"));
+    QCOMPARE(d.words[2].faultIndicator, std::string("INDICATOR"));
+    QCOMPARE(d.delays[3], Position(4));
 }
 
 void TestPanelSim::commandLineErrors_data() {

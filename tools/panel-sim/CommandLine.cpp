@@ -37,6 +37,7 @@ enum Code : int {
     kAckAddress,
     kSplitReply,
     kImage,
+    kDemo,
     kHangUpOn,
     kDevice,
     kLink,
@@ -51,6 +52,7 @@ constexpr option kOptions[] = {
     {"ack-address", required_argument, nullptr, kAckAddress},
     {"split-reply", required_argument, nullptr, kSplitReply},
     {"image", required_argument, nullptr, kImage},
+    {"demo", no_argument, nullptr, kDemo},
     {"hang-up-on", required_argument, nullptr, kHangUpOn},
     {"device", required_argument, nullptr, kDevice},
     {"link", required_argument, nullptr, kLink},
@@ -137,6 +139,9 @@ class Parser {
         case kImage:
             image(name);
             break;
+        case kDemo:
+            settings_.panel.image = DemoImage();
+            break;
         case kHangUpOn:
             p.hangUpOn = optarg;
             break;
@@ -204,6 +209,27 @@ ConfigImage StartupImage() {
     return std::get<ConfigImage>(EncodeConfiguration(ConfigModel{}));
 }
 
+// Far enough from the startup values that a first read visibly changes the window.
+ConfigImage DemoImage() {
+    ConfigModel m;
+    m.global.pointCount = 32;
+    m.global.flashRateMs = 500;
+    m.global.autoAck = true;
+    m.global.autoAckTime = 29; // 30 s
+    m.global.reAlarm = true;
+    m.global.ringbackTime = 9; // 10 min
+    for (int n : {2, 5, 9, 17, 26})
+        m.inputs[std::size_t(n - 1)].inputType = "NC";
+    for (int n : {3, 12, 30})
+        m.inputs[std::size_t(n - 1)].faultIndicator = "INDICATOR";
+    m.inputs[6].outputBoth = "BOTH";
+    m.inputs[7].outputType = "BELL";
+    m.inputs[10].faultType = "AUTO";
+    for (int n = 1; n <= 8; ++n)
+        m.inputs[std::size_t(n - 1)].delay = n;
+    return std::get<ConfigImage>(EncodeConfiguration(m));
+}
+
 std::optional<ConfigImage> ParseImageHex(std::string_view hex) {
     if (hex.size() != kImageSize * 2)
         return std::nullopt;
@@ -238,6 +264,8 @@ std::string Usage() {
            addresses +
            " (default 1)\n"
            "  --image HEX         starting image, 224 hex digits (default: startup values)\n"
+           "  --demo              start from a demonstration image instead: 32 points, some\n"
+           "                      inputs NC or indicators, auto-acknowledge on, 500 ms\n"
            "  --no-reply          never answer\n"
            "  --split-reply MS    send the read reply as 60 bytes, a gap of MS ms, then 58\n"
            "  --ack-every-frame   acknowledge each of the three write frames\n"

@@ -25,6 +25,9 @@ struct CommandLineError {
 // The image a panel holds from the factory: the encoding of a fresh configuration.
 ConfigImage StartupImage();
 
+// A configuration unlike the startup values, for a first look at a read.
+ConfigImage DemoImage();
+
 // 224 hex digits, either case; nullopt for anything else.
 std::optional<ConfigImage> ParseImageHex(std::string_view hex);
 
