@@ -36,6 +36,7 @@ class PanelEditor {
     // reaches its inputs; page 1 always is.
     void selectPointCount(int count);
     [[nodiscard]] bool pageEnabled(int page) const { return pages_[std::size_t(page)]; }
+    [[nodiscard]] const std::array<bool, kPages>& pages() const { return pages_; }
     [[nodiscard]] int flashRateMs() const { return flashRateMs_; }
     void selectFlashRate(int ms) { flashRateMs_ = ms; }
 

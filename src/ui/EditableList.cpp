@@ -30,7 +30,7 @@ EditableList::EditableList(QWidget* parent) : QComboBox(parent) {
     connect(edit, &QLineEdit::editingFinished, this, [this] { finishingTypedText_ = false; });
     connect(edit, &QLineEdit::textEdited, this, [this] {
         typed_ = true;
-        selected_.reset();
+        setSelected(std::nullopt);
     });
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::activated, this, &EditableList::onActivated);
@@ -40,26 +40,33 @@ void EditableList::onActivated(int index) {
     if (finishingTypedText_)
         return;
     typed_ = false;
-    selected_ = index >= 0 ? Position(index) : Position();
+    setSelected(index >= 0 ? Position(index) : Position());
+}
+
+void EditableList::setSelected(Position p) {
+    const bool changed = p != selected_;
+    selected_ = p;
+    if (changed)
+        emit positionChanged(p);
 }
 
 void EditableList::setEntries(QAbstractItemModel* entries) {
     setModel(entries);
-    selected_.reset();
+    setSelected(std::nullopt);
 }
 
 void EditableList::selectPosition(int position) {
     if (position < 0 || position >= count())
         return;
     typed_ = false;
-    selected_ = position;
+    setSelected(position);
     setCurrentIndex(position);
     setEditText(itemText(position)); // also when the index was already current
 }
 
 void EditableList::clearSelection() {
     typed_ = false;
-    selected_.reset();
+    setSelected(std::nullopt);
     setCurrentIndex(-1);
     setEditText(QString());
 }

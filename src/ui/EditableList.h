@@ -20,8 +20,13 @@ class EditableList : public QComboBox {
     void selectPosition(int position);
     void clearSelection();
 
+  signals:
+    // The position changed hands: picked, typed over, or set by the program.
+    void positionChanged(orvex::Position position);
+
   private:
     void onActivated(int index);
+    void setSelected(Position p);
 
     Position selected_;
     bool typed_ = false;

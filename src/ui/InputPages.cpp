@@ -139,11 +139,10 @@ void InputPages::showPage(int page) {
     pages_[page]->show();
 }
 
-void InputPages::applyPointCount(int count) {
-    const int k = (count - 16) / 8;
+void InputPages::setPagesEnabled(const std::array<bool, kPageCount>& enabled) {
     applyingPointCount_ = true;
-    for (int p = 2; p <= kPageCount; ++p)
-        tabs_->setTabEnabled(p - 1, p - 1 <= k);
+    for (int p = 1; p < kPageCount; ++p) // page 1's tab is never touched
+        tabs_->setTabEnabled(p, enabled[std::size_t(p)]);
     tabs_->setCurrentIndex(pageOnView_); // the tab bar may have moved off a disabled tab
     applyingPointCount_ = false;
 }

@@ -47,8 +47,8 @@ class InputPages : public QWidget {
     QTabBar* tabBar() const { return tabs_; }
     int pageOnView() const { return pageOnView_; }
 
-    // Enables the tabs the point count makes available; changes nothing else.
-    void applyPointCount(int count);
+    // Enables the tabs of the pages given; changes nothing else, not even the page on view.
+    void setPagesEnabled(const std::array<bool, kPageCount>& enabled);
     // Sets the top of every editor and delay frame from its page's scroll bar.
     void applyScroll();
 

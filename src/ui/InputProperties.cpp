@@ -143,9 +143,9 @@ void InputProperties::wireBehaviours() {
             if (InputEditor::isOption(e) && !on)
                 return;
             if (InputEditor::isOption(e))
-                rules_.select(e);
+                rules_->select(e);
             else
-                rules_.setTicked(e, on);
+                rules_->setTicked(e, on);
             showRules();
         });
     }
@@ -160,6 +160,11 @@ void InputProperties::runCreationSteps() {
     showRules();
 }
 
+void InputProperties::bind(InputEditor& rules) {
+    rules_ = &rules;
+    showRules();
+}
+
 void InputProperties::showRules() {
     std::array<QSignalBlocker, InputEditor::kElements> quiet{
         QSignalBlocker(elements_[0]), QSignalBlocker(elements_[1]), QSignalBlocker(elements_[2]),
@@ -168,13 +173,13 @@ void InputProperties::showRules() {
     for (std::size_t i = 0; i < elements_.size(); ++i) {
         const auto e = static_cast<Element>(i);
         QAbstractButton* b = elements_[i];
-        if (b->isChecked() != rules_.isOn(e))
-            b->setChecked(rules_.isOn(e));
-        if (b->isEnabled() != rules_.isEnabled(e))
-            b->setEnabled(rules_.isEnabled(e));
-        if (InputEditor::isOption(e) && litShown_[i] != rules_.isLit(e)) {
-            paintOption(static_cast<QRadioButton*>(b), rules_.isLit(e));
-            litShown_[i] = rules_.isLit(e);
+        if (b->isChecked() != rules_->isOn(e))
+            b->setChecked(rules_->isOn(e));
+        if (b->isEnabled() != rules_->isEnabled(e))
+            b->setEnabled(rules_->isEnabled(e));
+        if (InputEditor::isOption(e) && litShown_[i] != rules_->isLit(e)) {
+            paintOption(static_cast<QRadioButton*>(b), rules_->isLit(e));
+            litShown_[i] = rules_->isLit(e);
         }
     }
 }
@@ -203,7 +208,7 @@ void InputProperties::set(Attribute a, const QVariant& value) {
                                     QLatin1String(InputEditor::choiceWord(a, C::Second)));
     if (!choice)
         return;
-    rules_.set(a, *choice == Choice::First ? C::First : C::Second);
+    rules_->set(a, *choice == Choice::First ? C::First : C::Second);
     showRules();
 }
 

@@ -52,8 +52,12 @@ class InputProperties : public QWidget {
 
     QSize sizeHint() const override;
 
-    // The rules and state this editor shows.
-    const InputEditor& rules() const { return rules_; }
+    // The rules and state this editor shows: its own, or those of a whole panel's editor that
+    // it is bound to.
+    const InputEditor& rules() const { return *rules_; }
+    void bind(InputEditor& rules);
+    // Shows the rules' state: selection, enabled state and highlight of every element.
+    void showRules();
 
     enum class Choice { First, Second };
     // Which row of a two-way property `value` names: First for the number 1 or `first` (exactly,
@@ -68,12 +72,11 @@ class InputProperties : public QWidget {
     void buildChildren();
     void wireBehaviours();
     void runCreationSteps();
-    QString word(Attribute a) const { return QString::fromLatin1(rules_.word(a).c_str()); }
+    QString word(Attribute a) const { return QString::fromLatin1(rules_->word(a).c_str()); }
     void set(Attribute a, const QVariant& value);
-    // Shows the rules' state: selection, enabled state and highlight of every element.
-    void showRules();
 
-    InputEditor rules_;
+    InputEditor own_;
+    InputEditor* rules_ = &own_;
     QLabel* lblInput_ = nullptr;
     std::array<QAbstractButton*, InputEditor::kElements> elements_{};
     std::array<bool, InputEditor::kElements> litShown_{};

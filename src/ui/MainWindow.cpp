@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStringListModel>
 #include <QTimer>
 
@@ -161,6 +162,11 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     takeControls(buildControls(central, kControls));
     pages_ = new InputPages(central);
     pages_->move(tw(kPagesLeft), tw(kPagesTop));
+    for (int n = 1; n <= kInputCount; ++n) {
+        editor(n)->bind(model_.input(n));
+        connect(delayBox(n), &EditableList::positionChanged, this,
+                [this, n](Position p) { model_.selectDelay(n, p); });
+    }
     // Larger sizes snap back to the limit; there is no lower limit.
     setMaximumSize(tw(kMaxWidth), tw(kMaxHeight));
     resize(tw(kCreatedWidth), tw(kCreatedHeight));
@@ -215,13 +221,21 @@ void MainConfigWindow::takeControls(const BuiltControls& c) {
         const int count = kPointCounts[i];
         pointOpts_[i] = c.get<QRadioButton>(qPrintable(QStringLiteral("OptNoInput%1").arg(count)));
         connect(pointOpts_[i], &QRadioButton::toggled, this, [this, count](bool on) {
-            if (on)
-                pages_->applyPointCount(count);
+            if (!on)
+                return;
+            model_.selectPointCount(count);
+            showGlobals();
         });
     }
-    for (std::size_t i = 0; i < kFlashRates.size(); ++i)
-        flashOpts_[i] = c.get<QRadioButton>(
-            qPrintable(QStringLiteral("OptflashingRate%1").arg(kFlashRates[i])));
+    for (std::size_t i = 0; i < kFlashRates.size(); ++i) {
+        const int rate = kFlashRates[i];
+        flashOpts_[i] =
+            c.get<QRadioButton>(qPrintable(QStringLiteral("OptflashingRate%1").arg(rate)));
+        connect(flashOpts_[i], &QRadioButton::toggled, this, [this, rate](bool on) {
+            if (on)
+                model_.selectFlashRate(rate);
+        });
+    }
     chkAutoAck_ = c.get<QCheckBox>("chkAutoAck");
     cbbAutoAckTime_ = c.get<EditableList>("cbbAutoAckTime");
     label1_ = c.get<QLabel>("Label1");
@@ -235,8 +249,20 @@ void MainConfigWindow::takeControls(const BuiltControls& c) {
     checkRefault_ = c.get<QCheckBox>("CheckRefault");
     comboRingback_ = c.get<EditableList>("ComboRingback");
     label3_ = c.get<QLabel>("Label3");
-    connect(chkAutoAck_, &QCheckBox::toggled, this, &MainConfigWindow::autoAckRule);
-    connect(checkRefault_, &QCheckBox::toggled, this, &MainConfigWindow::reAlarmRule);
+    // Each change goes to the rules, whose reactions the window then shows.
+    connect(chkAutoAck_, &QCheckBox::toggled, this, [this](bool on) {
+        model_.setAutoAck(on);
+        showGlobals();
+    });
+    connect(checkRefault_, &QCheckBox::toggled, this, [this](bool on) {
+        model_.setReAlarm(on);
+        showGlobals();
+    });
+    connect(chkRingback_, &QCheckBox::toggled, this, [this](bool on) { model_.setRingback(on); });
+    connect(cbbAutoAckTime_, &EditableList::positionChanged, this,
+            [this](Position p) { model_.selectAutoAckTime(p); });
+    connect(comboRingback_, &EditableList::positionChanged, this,
+            [this](Position p) { model_.selectRingbackTime(p); });
     connect(c.get<QPushButton>("TimeAllChange"), &QPushButton::clicked, this,
             &MainConfigWindow::changeAllDelays);
     for (const auto& g : kGroupCommands)
@@ -267,21 +293,45 @@ void MainConfigWindow::runStartup() {
     comboRingback_->selectPosition(0);
 }
 
-void MainConfigWindow::autoAckRule() {
-    const bool on = chkAutoAck_->isChecked();
-    cbbAutoAckTime_->setEnabled(on);
-    label1_->setEnabled(on);
-    if (!on)
-        cbbAutoAckTime_->clearSelection();
+// Shows what the rules hold for the global settings; the widgets' own signals stay quiet, since
+// the rules have already reacted.
+void MainConfigWindow::showGlobals() {
+    const QSignalBlocker quiet[] = {QSignalBlocker(chkAutoAck_), QSignalBlocker(checkRefault_),
+                                    QSignalBlocker(chkRingback_), QSignalBlocker(cbbAutoAckTime_),
+                                    QSignalBlocker(comboRingback_)};
+    chkAutoAck_->setChecked(model_.autoAck());
+    showList(model_.autoAckTime(), cbbAutoAckTime_, label1_);
+    checkRefault_->setChecked(model_.reAlarm());
+    showList(model_.ringbackTime(), comboRingback_, label3_);
+    chkRingback_->setChecked(model_.ringback());
+    for (std::size_t i = 0; i < pointOpts_.size(); ++i)
+        if (kPointCounts[i] == model_.pointCount() && !pointOpts_[i]->isChecked()) {
+            const QSignalBlocker option(pointOpts_[i]);
+            pointOpts_[i]->setChecked(true);
+        }
+    for (std::size_t i = 0; i < flashOpts_.size(); ++i)
+        if (kFlashRates[i] == model_.flashRateMs() && !flashOpts_[i]->isChecked()) {
+            const QSignalBlocker option(flashOpts_[i]);
+            flashOpts_[i]->setChecked(true);
+        }
+    pages_->setPagesEnabled(model_.pages());
 }
 
-// The minutes list belongs to re-alarm; ringback on its own enables nothing.
-void MainConfigWindow::reAlarmRule() {
-    const bool on = checkRefault_->isChecked();
-    comboRingback_->setEnabled(on);
-    label3_->setEnabled(on);
-    if (!on)
-        comboRingback_->clearSelection();
+void MainConfigWindow::showList(const PanelEditor::TimeList& time, EditableList* list,
+                                QLabel* label) {
+    list->setEnabled(time.enabled);
+    label->setEnabled(time.labelEnabled);
+    showPosition(time.selected, list);
+}
+
+void MainConfigWindow::showPosition(Position p, EditableList* list) {
+    if (list->selectedPosition() == p)
+        return;
+    const QSignalBlocker quiet(list);
+    if (p)
+        list->selectPosition(*p);
+    else
+        list->clearSelection();
 }
 
 void MainConfigWindow::applyToAll(Attribute a, const char* word) {
@@ -300,25 +350,7 @@ void MainConfigWindow::changeAllDelays() {
 }
 
 ConfigModel MainConfigWindow::currentModel() const {
-    ConfigModel m;
-    for (int n = 1; n <= kInputCount; ++n) {
-        InputSettings& in = m.inputs[std::size_t(n - 1)];
-        static_cast<InputWords&>(in) = editorWords(*editor(n));
-        in.delay = delayBox(n)->selectedPosition();
-    }
-    GlobalSettings& g = m.global;
-    for (std::size_t i = 0; i < pointOpts_.size(); ++i)
-        if (pointOpts_[i]->isChecked())
-            g.pointCount = kPointCounts[i];
-    for (std::size_t i = 0; i < flashOpts_.size(); ++i)
-        if (flashOpts_[i]->isChecked())
-            g.flashRateMs = kFlashRates[i];
-    g.autoAck = chkAutoAck_->isChecked();
-    g.autoAckTime = cbbAutoAckTime_->selectedPosition();
-    g.ringback = chkRingback_->isChecked();
-    g.reAlarm = checkRefault_->isChecked();
-    g.ringbackTime = comboRingback_->selectedPosition();
-    return m;
+    return model_.model();
 }
 
 std::optional<ConfigImage> MainConfigWindow::encodeForWrite() {
@@ -330,46 +362,15 @@ std::optional<ConfigImage> MainConfigWindow::encodeForWrite() {
     return std::get<ConfigImage>(r);
 }
 
-void MainConfigWindow::applyTimeCode(const TimeCodeEffect& e, QCheckBox* box,
-                                     void (MainConfigWindow::*rule)(), EditableList* list) {
-    switch (e.kind) {
-    case TimeCodeEffect::SwitchOffAndClear:
-        box->setChecked(false);
-        (this->*rule)(); // also when the box was clear already
-        list->clearSelection();
-        break;
-    case TimeCodeEffect::Select:
-        list->selectPosition(e.position);
-        break;
-    case TimeCodeEffect::ClearSelection:
-        list->clearSelection();
-        break;
-    }
-}
-
+// Decoding is the rules' own; the window then shows all of what it set.
 void MainConfigWindow::DecodeConfiguration(std::uint8_t address, const ReadImage& readImage) {
-    const DecodedImage d = DecodeImage(imageOf(readImage));
-    textAddrNow_->setText(QString::number(address));
-    for (const Attribute a : kAttributes) // the order matters, see Attribute
-        for (int n = 1; n <= kInputCount; ++n)
-            setWord(*editor(n), a, d.words[std::size_t(n - 1)].word(a));
-    if (d.autoAck)
-        chkAutoAck_->setChecked(*d.autoAck);
-    applyTimeCode(d.autoAckTime, chkAutoAck_, &MainConfigWindow::autoAckRule, cbbAutoAckTime_);
-    for (std::size_t i = 0; i < flashOpts_.size(); ++i)
-        if (d.flashRateMs == kFlashRates[i])
-            flashOpts_[i]->setChecked(true);
-    for (std::size_t i = 0; i < pointOpts_.size(); ++i)
-        if (d.pointCount == kPointCounts[i])
-            pointOpts_[i]->setChecked(true);
-    for (int n = 1; n <= kInputCount; ++n)
-        if (const Position p = d.delays[std::size_t(n - 1)])
-            delayBox(n)->selectPosition(*p);
-    if (d.reAlarm)
-        checkRefault_->setChecked(*d.reAlarm);
-    applyTimeCode(d.ringbackTime, checkRefault_, &MainConfigWindow::reAlarmRule, comboRingback_);
-    if (d.ringback)
-        chkRingback_->setChecked(*d.ringback);
+    model_.decode(address, readImage);
+    textAddrNow_->setText(QString::fromStdString(model_.currentAddress()));
+    for (int n = 1; n <= kInputCount; ++n) {
+        editor(n)->showRules();
+        showPosition(model_.delay(n), delayBox(n));
+    }
+    showGlobals();
 }
 
 } // namespace orvex

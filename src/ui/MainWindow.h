@@ -4,6 +4,7 @@
 #include "Decoding.h"
 #include "Encoding.h"
 #include "Messages.h"
+#include "PanelEditor.h"
 
 #include <QMainWindow>
 #include <array>
@@ -59,14 +60,15 @@ class MainConfigWindow : public QMainWindow {
     void takeControls(const BuiltControls& controls);
     void runStartup();
 
-    void autoAckRule();
-    void reAlarmRule();
+    void showGlobals();
+    static void showList(const PanelEditor::TimeList& time, EditableList* list, QLabel* label);
+    static void showPosition(Position p, EditableList* list);
     void applyToAll(Attribute a, const char* word);
     void changeAllDelays();
-    void applyTimeCode(const TimeCodeEffect& e, QCheckBox* box, void (MainConfigWindow::*rule)(),
-                       EditableList* list);
 
     MessageSink& messages_;
+    // The rules and state of the whole editor; the controls show it and pass changes to it.
+    PanelEditor model_;
     InputPages* pages_ = nullptr;
     std::array<QRadioButton*, 7> pointOpts_{};
     std::array<QRadioButton*, 8> flashOpts_{};
