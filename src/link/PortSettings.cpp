@@ -69,6 +69,10 @@ PortResult PortSettings::bindDevice(const QString& path, int& port) {
         {{QStringLiteral("Ports/Com%1").arg(*n), path}, {kCommPortKey, QString::number(*n)}});
 }
 
+PortResult PortSettings::mapPort(int n, const QString& device) {
+    return store({{QStringLiteral("Ports/Com%1").arg(n), device}});
+}
+
 std::optional<int> PortSettings::portFor(const QString& path) const {
     for (int n = kMinPortNumber; n <= kMaxPortNumber; ++n)
         if (store_.value(QStringLiteral("Ports/Com%1").arg(n)).toString() == path)

@@ -36,6 +36,8 @@ class PortSettings {
     // else the lowest with no mapping whose default device does not exist), and stores that
     // number as the choice, as a user would have written both by hand. `port` is that number.
     PortResult bindDevice(const QString& path, int& port);
+    // Makes port n open `device`, as key "Ports/Com<n>".
+    PortResult mapPort(int n, const QString& device);
 
   private:
     [[nodiscard]] std::string problem(const char* what) const;

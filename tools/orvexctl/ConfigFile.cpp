@@ -1,0 +1,381 @@
+#include "ConfigFile.h"
+
+#include "Decoding.h"
+#include "Encoding.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace orvex::ctl {
+
+namespace {
+
+constexpr const char* kFormat = "orvex-config";
+constexpr int kVersion = 1;
+
+// Where each value of a well-formed JSON text starts, by its path ("/inputs/16/contact"), so
+// that a value the program refuses can be shown where it stands.
+class Locator {
+  public:
+    explicit Locator(const QByteArray& text) : s_(text) { value(QString()); }
+    [[nodiscard]] int offsetOf(const QString& path) const { return at_.value(path, 0); }
+
+  private:
+    void ws() {
+        while (i_ < s_.size() &&
+               (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t'))
+            ++i_;
+    }
+    QString string() {
+        QByteArray raw;
+        for (++i_; i_ < s_.size() && s_[i_] != '"'; ++i_) {
+            if (s_[i_] == '\\')
+                ++i_;
+            raw += s_[i_];
+        }
+        ++i_;
+        return QString::fromUtf8(raw);
+    }
+    void value(const QString& path) {
+        ws();
+        at_.insert(path, int(i_));
+        if (i_ >= s_.size())
+            return;
+        const char c = s_[i_];
+        if (c == '{') {
+            ++i_;
+            for (ws(); i_ < s_.size() && s_[i_] != '}'; ws()) {
+                const QString key = string();
+                ws();
+                ++i_; // ':'
+                value(path + QLatin1Char('/') + key);
+                ws();
+                if (i_ < s_.size() && s_[i_] == ',')
+                    ++i_;
+                ws();
+            }
+            ++i_;
+        } else if (c == '[') {
+            ++i_;
+            int index = 0;
+            for (ws(); i_ < s_.size() && s_[i_] != ']'; ws()) {
+                value(path + QLatin1Char('/') + QString::number(index++));
+                ws();
+                if (i_ < s_.size() && s_[i_] == ',')
+                    ++i_;
+                ws();
+            }
+            ++i_;
+        } else if (c == '"') {
+            string();
+        } else {
+            while (i_ < s_.size() && !QByteArray(",}] \n\r\t").contains(s_[i_]))
+                ++i_;
+        }
+    }
+
+    const QByteArray& s_;
+    qsizetype i_ = 0;
+    QHash<QString, int> at_;
+};
+
+FileError errorAt(const QByteArray& text, int offset, const QString& file,
+                  const QString& expected) {
+    FileError e{file, 1, 1, expected};
+    for (int i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++e.line;
+            e.column = 1;
+        } else {
+            ++e.column;
+        }
+    }
+    return e;
+}
+
+QString delayText(int position) {
+    return QString::number(position * 0.2, 'g', 15);
+}
+
+// A refusal of one value, thrown inside the reader and caught once.
+struct Refused {
+    QString path;
+    QString expected;
+};
+
+class Reader {
+  public:
+    explicit Reader(const QJsonObject& root) : root_(root) {}
+
+    ConfigFile read() {
+        ConfigFile f;
+        if (field(root_, QString(), QStringLiteral("format")).toString() != QLatin1String(kFormat))
+            throw Refused{QStringLiteral("/format"),
+                          QStringLiteral("\"format\": \"%1\"").arg(QLatin1String(kFormat))};
+        if (field(root_, QString(), QStringLiteral("version")).toInt(-1) != kVersion)
+            throw Refused{QStringLiteral("/version"),
+                          QStringLiteral("\"version\": %1").arg(kVersion)};
+        f.address = integer(root_, QString(), QStringLiteral("address"), 0, 255);
+        GlobalSettings& g = f.model.global;
+        g.pointCount = oneOf(root_, QString(), QStringLiteral("points"), kPointCounts);
+        g.flashRateMs = oneOf(root_, QString(), QStringLiteral("flashRateMs"), kFlashRates);
+        const QJsonObject ack = object(root_, QString(), QStringLiteral("autoAck"));
+        g.autoAck = boolean(ack, QStringLiteral("/autoAck"), QStringLiteral("on"));
+        g.autoAckTime = time(ack, QStringLiteral("/autoAck"), QStringLiteral("seconds"));
+        g.ringback = boolean(root_, QString(), QStringLiteral("ringback"));
+        const QJsonObject reAlarm = object(root_, QString(), QStringLiteral("reAlarm"));
+        g.reAlarm = boolean(reAlarm, QStringLiteral("/reAlarm"), QStringLiteral("on"));
+        g.ringbackTime = time(reAlarm, QStringLiteral("/reAlarm"), QStringLiteral("minutes"));
+        readInputs(f.model);
+        readRead(f);
+        refuseWhatTheWindowWould(f.model);
+        return f;
+    }
+
+  private:
+    QJsonValue field(const QJsonObject& o, const QString& at, const QString& key) {
+        if (!o.contains(key))
+            throw Refused{at, QStringLiteral("the key \"%1\"").arg(key)};
+        return o.value(key);
+    }
+    QJsonObject object(const QJsonObject& o, const QString& at, const QString& key) {
+        const QJsonValue v = field(o, at, key);
+        if (!v.isObject())
+            throw Refused{at + QLatin1Char('/') + key, QStringLiteral("an object")};
+        return v.toObject();
+    }
+    bool boolean(const QJsonObject& o, const QString& at, const QString& key) {
+        const QJsonValue v = field(o, at, key);
+        if (!v.isBool())
+            throw Refused{at + QLatin1Char('/') + key, QStringLiteral("true or false")};
+        return v.toBool();
+    }
+    int integer(const QJsonObject& o, const QString& at, const QString& key, int lo, int hi) {
+        const QJsonValue v = field(o, at, key);
+        const double d = v.toDouble(-1);
+        if (!v.isDouble() || d != std::floor(d) || d < lo || d > hi)
+            throw Refused{at + QLatin1Char('/') + key,
+                          QStringLiteral("a whole number from %1 to %2").arg(lo).arg(hi)};
+        return int(d);
+    }
+    template <std::size_t N>
+    int oneOf(const QJsonObject& o, const QString& at, const QString& key,
+              const std::array<int, N>& values) {
+        const QJsonValue v = field(o, at, key);
+        for (int x : values)
+            if (v.isDouble() && v.toDouble() == x)
+                return x;
+        QStringList names;
+        for (int x : values)
+            names << QString::number(x);
+        throw Refused{at + QLatin1Char('/') + key,
+                      QStringLiteral("one of ") + names.join(QStringLiteral(", "))};
+    }
+    // A time list's value: 1 to 240, or null for a list left empty.
+    Position time(const QJsonObject& o, const QString& at, const QString& key) {
+        if (field(o, at, key).isNull())
+            return std::nullopt;
+        return integer(o, at, key, 1, kTimePositions) - 1;
+    }
+    std::string word(const QJsonObject& o, const QString& at, const QString& key, Attribute a) {
+        const QJsonValue v = field(o, at, key);
+        const WordPair w = wordsOf(a);
+        const QString text = v.toString();
+        if (text == QLatin1String(w.first) || text == QLatin1String(w.second))
+            return text.toStdString();
+        throw Refused{at + QLatin1Char('/') + key,
+                      QStringLiteral("\"%1\" or \"%2\"")
+                          .arg(QLatin1String(w.first), QLatin1String(w.second))};
+    }
+    void readInputs(ConfigModel& m) {
+        const QJsonValue inputs = field(root_, QString(), QStringLiteral("inputs"));
+        if (!inputs.isArray() || inputs.toArray().size() != kInputCount)
+            throw Refused{QStringLiteral("/inputs"), QStringLiteral("a list of the 64 inputs")};
+        const QJsonArray list = inputs.toArray();
+        for (int n = 1; n <= kInputCount; ++n) {
+            const QString at = QStringLiteral("/inputs/%1").arg(n - 1);
+            if (!list[n - 1].isObject())
+                throw Refused{at, QStringLiteral("an object for input %1").arg(n)};
+            const QJsonObject o = list[n - 1].toObject();
+            if (integer(o, at, QStringLiteral("input"), 1, kInputCount) != n)
+                throw Refused{at + QStringLiteral("/input"),
+                              QStringLiteral("input %1 here").arg(n)};
+            InputSettings& in = m.inputs[std::size_t(n - 1)];
+            in.inputType = word(o, at, QStringLiteral("contact"), Attribute::InputType);
+            in.faultType = word(o, at, QStringLiteral("reset"), Attribute::FaultType);
+            in.outputType = word(o, at, QStringLiteral("sounder"), Attribute::OutputType);
+            in.outputBoth = word(o, at, QStringLiteral("both"), Attribute::OutputBoth);
+            in.faultIndicator = word(o, at, QStringLiteral("role"), Attribute::FaultIndicator);
+            in.delay = delay(o, at);
+        }
+    }
+    Position delay(const QJsonObject& o, const QString& at) {
+        const QJsonValue v = field(o, at, QStringLiteral("delay"));
+        if (v.isNull())
+            return std::nullopt;
+        const double steps = v.toDouble(-1) / 0.2;
+        const double p = std::round(steps);
+        if (!v.isDouble() || std::fabs(steps - p) > 1e-9 || p < 0 || p >= kDelayPositions)
+            throw Refused{at + QStringLiteral("/delay"),
+                          QStringLiteral("a delay of 0 to 2.4 seconds in steps of 0.2")};
+        return int(p);
+    }
+    void readRead(ConfigFile& f) {
+        if (!root_.contains(QStringLiteral("read")))
+            return;
+        const QJsonObject read = object(root_, QString(), QStringLiteral("read"));
+        const QByteArray hex =
+            field(read, QStringLiteral("/read"), QStringLiteral("image")).toString().toLatin1();
+        const QByteArray bytes = QByteArray::fromHex(hex);
+        if (hex.size() != int(kImageSize * 2) || bytes.size() != int(kImageSize) ||
+            bytes.toHex() != hex.toLower())
+            throw Refused{QStringLiteral("/read/image"),
+                          QStringLiteral("the 112 bytes as 224 hex digits")};
+        ConfigImage img{};
+        std::copy(bytes.begin(), bytes.end(), img.begin());
+        f.readImage = img;
+        for (const QJsonValue v : read.value(QStringLiteral("unknown")).toArray())
+            f.unknown << v.toString();
+    }
+    // The same refusals, in the same order, as "WriteConfig." in the window.
+    void refuseWhatTheWindowWould(const ConfigModel& m) {
+        const EncodeResult r = EncodeConfiguration(m);
+        const auto* err = std::get_if<ValidationError>(&r);
+        if (!err)
+            return;
+        const QString words = QString::fromStdString(err->message);
+        const GlobalSettings& g = m.global;
+        if (g.autoAck && !g.autoAckTime && words == QLatin1String(kSelectTimeDelayMessage))
+            throw Refused{QStringLiteral("/autoAck/seconds"), words};
+        for (int n = 1; n <= kInputCount; ++n)
+            if (!m.inputs[std::size_t(n - 1)].delay)
+                throw Refused{QStringLiteral("/inputs/%1/delay").arg(n - 1), words};
+        throw Refused{QStringLiteral("/reAlarm/minutes"), words};
+    }
+
+    QJsonObject root_;
+};
+
+QString timeText(Position p) {
+    return p ? QString::number(*p + 1) : QStringLiteral("null");
+}
+
+} // namespace
+
+QString FileError::text() const {
+    return QStringLiteral("%1:%2:%3: expected %4").arg(file).arg(line).arg(column).arg(expected);
+}
+
+QByteArray toJson(const ConfigFile& f) {
+    const GlobalSettings& g = f.model.global;
+    const auto quote = [](const QString& s) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact))
+            .mid(1)
+            .chopped(1);
+    };
+    QString out;
+    out += QStringLiteral("{\n  \"format\": \"%1\",\n  \"version\": %2,\n")
+               .arg(QLatin1String(kFormat))
+               .arg(kVersion);
+    out += QStringLiteral("  \"address\": %1,\n").arg(f.address);
+    out += QStringLiteral("  \"points\": %1,\n  \"flashRateMs\": %2,\n")
+               .arg(g.pointCount)
+               .arg(g.flashRateMs);
+    out += QStringLiteral("  \"autoAck\": {\"on\": %1, \"seconds\": %2},\n")
+               .arg(g.autoAck ? QStringLiteral("true") : QStringLiteral("false"),
+                    timeText(g.autoAckTime));
+    out += QStringLiteral("  \"ringback\": %1,\n")
+               .arg(g.ringback ? QStringLiteral("true") : QStringLiteral("false"));
+    out += QStringLiteral("  \"reAlarm\": {\"on\": %1, \"minutes\": %2},\n")
+               .arg(g.reAlarm ? QStringLiteral("true") : QStringLiteral("false"),
+                    timeText(g.ringbackTime));
+    out += QStringLiteral("  \"inputs\": [\n");
+    for (int n = 1; n <= kInputCount; ++n) {
+        const InputSettings& in = f.model.inputs[std::size_t(n - 1)];
+        out +=
+            QStringLiteral(
+                "    {\"input\": %1, \"contact\": \"%2\", \"reset\": \"%3\", \"sounder\": \"%4\", "
+                "\"both\": \"%5\", \"role\": \"%6\", \"delay\": %7}%8\n")
+                .arg(n)
+                .arg(QString::fromStdString(in.inputType), QString::fromStdString(in.faultType),
+                     QString::fromStdString(in.outputType), QString::fromStdString(in.outputBoth),
+                     QString::fromStdString(in.faultIndicator),
+                     in.delay ? delayText(*in.delay) : QStringLiteral("null"),
+                     n < kInputCount ? QStringLiteral(",") : QString());
+    }
+    out += QStringLiteral("  ]");
+    if (f.readImage) {
+        const QByteArray hex =
+            QByteArray(reinterpret_cast<const char*>(f.readImage->data()), kImageSize).toHex();
+        QStringList unknown;
+        for (const QString& u : f.unknown)
+            unknown << quote(u);
+        out +=
+            QStringLiteral(",\n  \"read\": {\n    \"image\": \"%1\",\n    \"unknown\": [%2]\n  }")
+                .arg(QString::fromLatin1(hex), unknown.join(QStringLiteral(", ")));
+    }
+    out += QStringLiteral("\n}\n");
+    return out.toUtf8();
+}
+
+std::variant<ConfigFile, FileError> fromJson(const QByteArray& json, const QString& fileName) {
+    QJsonParseError parse{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
+    if (parse.error != QJsonParseError::NoError)
+        return errorAt(json, parse.offset, fileName,
+                       QStringLiteral("well-formed JSON (%1)").arg(parse.errorString()));
+    if (!doc.isObject())
+        return errorAt(json, 0, fileName, QStringLiteral("an object"));
+    try {
+        return Reader(doc.object()).read();
+    } catch (const Refused& r) {
+        return errorAt(json, Locator(json).offsetOf(r.path), fileName, r.expected);
+    }
+}
+
+QStringList unknownValues(const ConfigImage& img, const ConfigModel& kept) {
+    QStringList out;
+    const DecodedImage d = DecodeImage(img);
+    const GlobalSettings& g = kept.global;
+    const auto onOff = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
+    if (!d.autoAck)
+        out << QStringLiteral("auto-acknowledge flag %1: kept %2")
+                   .arg(img[image::kAutoAckFlag])
+                   .arg(onOff(g.autoAck));
+    if (d.autoAckTime.kind == TimeCodeEffect::ClearSelection)
+        out << QStringLiteral("auto-acknowledge time %1: list left empty")
+                   .arg(img[image::kAutoAckTime]);
+    if (!d.flashRateMs)
+        out << QStringLiteral("flash rate %1: kept %2 ms")
+                   .arg(img[image::kFlashRate])
+                   .arg(g.flashRateMs);
+    if (!d.pointCount)
+        out << QStringLiteral("point count %1: kept %2")
+                   .arg(img[image::kPointCount])
+                   .arg(g.pointCount);
+    for (int n = 1; n <= kInputCount; ++n)
+        if (!d.delays[std::size_t(n - 1)]) {
+            const Position p = kept.inputs[std::size_t(n - 1)].delay;
+            out << QStringLiteral("INPUT %1 delay %2: kept %3 s")
+                       .arg(n)
+                       .arg(img[image::kDelays + std::size_t(n - 1)])
+                       .arg(p ? delayText(*p) : QStringLiteral("none"));
+        }
+    if (!d.reAlarm)
+        out << QStringLiteral("re-alarm flag %1: kept %2")
+                   .arg(img[image::kReAlarmFlag])
+                   .arg(onOff(g.reAlarm));
+    if (d.ringbackTime.kind == TimeCodeEffect::ClearSelection)
+        out << QStringLiteral("ringback time %1: list left empty").arg(img[image::kRingbackTime]);
+    if (!d.ringback)
+        out << QStringLiteral("ringback flag %1: kept %2")
+                   .arg(img[image::kRingbackFlag])
+                   .arg(onOff(g.ringback));
+    return out;
+}
+
+} // namespace orvex::ctl

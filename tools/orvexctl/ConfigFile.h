@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ConfigImage.h"
+#include "ConfigModel.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+namespace orvex::ctl {
+
+// A configuration as a file keeps it: the settings, the panel's address, and, for one read
+// from a panel, the bytes as read and what the panel sent that the program does not know.
+struct ConfigFile {
+    int address = 1;
+    ConfigModel model;
+    std::optional<ConfigImage> readImage;
+    QStringList unknown; // "flash rate 30: kept 250 ms"
+};
+
+// Where and why a file was refused: "panel.json:12:18: expected ..." as the user reads it.
+struct FileError {
+    QString file;
+    int line = 0;
+    int column = 0;
+    QString expected;
+    [[nodiscard]] QString text() const;
+};
+
+// JSON made to be read and edited by hand.
+[[nodiscard]] QByteArray toJson(const ConfigFile& config);
+[[nodiscard]] std::variant<ConfigFile, FileError> fromJson(const QByteArray& json,
+                                                           const QString& fileName);
+
+// The values a read image holds that decoding does not know, and what was kept instead.
+[[nodiscard]] QStringList unknownValues(const ConfigImage& image, const ConfigModel& kept);
+
+} // namespace orvex::ctl

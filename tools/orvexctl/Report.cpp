@@ -1,0 +1,125 @@
+#include "Report.h"
+
+namespace orvex::ctl {
+
+namespace {
+
+QString time(bool on, Position p, const char* unit) {
+    if (!on)
+        return QStringLiteral("off");
+    return p ? QStringLiteral("on, %1 %2").arg(*p + 1).arg(QLatin1String(unit))
+             : QStringLiteral("on, no time chosen");
+}
+
+QString delay(Position p) {
+    return p ? QString::number(*p * 0.2, 'g', 15) + QStringLiteral(" s") : QStringLiteral("none");
+}
+
+struct Global {
+    QString name;
+    QString value;
+};
+
+QList<Global> globals(const ConfigFile& f) {
+    const GlobalSettings& g = f.model.global;
+    return {
+        {QStringLiteral("address"), QString::number(f.address)},
+        {QStringLiteral("points"), QString::number(g.pointCount)},
+        {QStringLiteral("flash rate"), QStringLiteral("%1 ms").arg(g.flashRateMs)},
+        {QStringLiteral("auto-acknowledge"), time(g.autoAck, g.autoAckTime, "s")},
+        {QStringLiteral("ringback"), g.ringback ? QStringLiteral("on") : QStringLiteral("off")},
+        {QStringLiteral("re-alarm"), time(g.reAlarm, g.ringbackTime, "min")},
+    };
+}
+
+// The column titles and the attributes they show, in the window's order.
+constexpr struct {
+    const char* title;
+    Attribute attribute;
+} kColumns[] = {
+    {"contact", Attribute::InputType},   {"reset", Attribute::FaultType},
+    {"sounder", Attribute::OutputType},  {"both", Attribute::OutputBoth},
+    {"role", Attribute::FaultIndicator},
+};
+
+QStringList row(const ConfigFile& f, int n) {
+    const InputSettings& in = f.model.inputs[std::size_t(n - 1)];
+    QStringList cells{QString::number(n)};
+    for (const auto& c : kColumns)
+        cells << QString::fromStdString(in.word(c.attribute));
+    cells << delay(in.delay);
+    return cells;
+}
+
+QStringList header() {
+    QStringList cells{QStringLiteral("input")};
+    for (const auto& c : kColumns)
+        cells << QLatin1String(c.title);
+    cells << QStringLiteral("delay");
+    return cells;
+}
+
+QString padded(const QStringList& cells) {
+    const int widths[] = {5, 7, 6, 7, 6, 9, 6};
+    QString line;
+    for (int i = 0; i < cells.size(); ++i)
+        line += cells[i].leftJustified(widths[i] + 2);
+    return line.trimmed();
+}
+
+} // namespace
+
+QString sheet(const ConfigFile& f, SheetFormat format) {
+    QStringList out;
+    switch (format) {
+    case SheetFormat::Text:
+        for (const Global& g : globals(f))
+            out << QStringLiteral("%1 %2").arg(g.name + QLatin1Char(':'), -18).arg(g.value);
+        out << QString() << padded(header());
+        for (int n = 1; n <= kInputCount; ++n)
+            out << padded(row(f, n));
+        break;
+    case SheetFormat::Markdown:
+        out << QStringLiteral("| setting | value |") << QStringLiteral("|---|---|");
+        for (const Global& g : globals(f))
+            out << QStringLiteral("| %1 | %2 |").arg(g.name, g.value);
+        out << QString()
+            << QStringLiteral("| ") + header().join(QStringLiteral(" | ")) + QStringLiteral(" |");
+        out << QStringLiteral("|---|---|---|---|---|---|---|");
+        for (int n = 1; n <= kInputCount; ++n)
+            out << QStringLiteral("| ") + row(f, n).join(QStringLiteral(" | ")) +
+                       QStringLiteral(" |");
+        break;
+    case SheetFormat::Csv:
+        for (const Global& g : globals(f))
+            out << QStringLiteral("%1,%2").arg(g.name,
+                                               g.value.contains(QLatin1Char(','))
+                                                   ? QLatin1Char('"') + g.value + QLatin1Char('"')
+                                                   : g.value);
+        out << header().join(QLatin1Char(','));
+        for (int n = 1; n <= kInputCount; ++n)
+            out << row(f, n).join(QLatin1Char(','));
+        break;
+    }
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QStringList differences(const ConfigFile& a, const ConfigFile& b) {
+    QStringList out;
+    const QList<Global> ga = globals(a), gb = globals(b);
+    for (qsizetype i = 0; i < ga.size(); ++i)
+        if (ga[i].value != gb[i].value)
+            out << QStringLiteral("%1: %2 \u2192 %3").arg(ga[i].name, ga[i].value, gb[i].value);
+    for (int n = 1; n <= kInputCount; ++n) {
+        const QStringList ra = row(a, n), rb = row(b, n);
+        const QStringList titles = header();
+        for (qsizetype c = 1; c < ra.size(); ++c)
+            if (ra[c] != rb[c])
+                out << QStringLiteral("INPUT %1 %2: %3 \u2192 %4")
+                           .arg(n)
+                           .arg(titles[c], ra[c], rb[c]);
+    }
+    return out;
+}
+
+} // namespace orvex::ctl

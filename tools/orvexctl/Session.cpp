@@ -1,0 +1,113 @@
+#include "Session.h"
+
+#include "Encoding.h"
+#include "PanelEditor.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <cstdio>
+
+namespace orvex::ctl {
+
+Session::Session(PortSettings& settings, PortChoice choice, bool quiet)
+    : settings_(settings), choice_(std::move(choice)), quiet_(quiet), port_([this](int n) {
+          return choice_.device.isEmpty() ? settings_.devicePathForPort(n) : choice_.device;
+      }),
+      controller_(port_, sleeper_, *this) {
+    timer_.setInterval(1000);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] { controller_.onTimerTick(); });
+    connect(&port_, &QtSerialPort::dataReceived, this,
+            [this] { controller_.onPortNotification(true); });
+    connect(&port_, &QtSerialPort::failed, this,
+            [this](const QString& reason) { controller_.onPortFailed(reason.toStdString()); });
+}
+
+QString Session::portName() const {
+    if (!choice_.device.isEmpty())
+        return choice_.device;
+    const int n = choice_.number.value_or(settings_.commPort().toInt());
+    return QStringLiteral("Com%1 (%2)").arg(n).arg(settings_.devicePathForPort(n));
+}
+
+CommPortSetting Session::commPortSetting() const {
+    if (!choice_.device.isEmpty())
+        return {"1", std::nullopt}; // any number: the device is given
+    if (choice_.number)
+        return {std::to_string(*choice_.number), std::nullopt};
+    return settings_.commPortSetting();
+}
+
+void Session::say(const QString& text) const {
+    if (!quiet_)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+Outcome Session::read(ConfigFile& into) {
+    readInto_ = &into;
+    say(QStringLiteral("Reading the panel on %1 ...").arg(portName()));
+    return run(&LinkController::readCommand);
+}
+
+Outcome Session::write(const ConfigFile& config, int address) {
+    const EncodeResult r = EncodeConfiguration(config.model);
+    if (const auto* image = std::get_if<ConfigImage>(&r))
+        toWrite_ = *image;
+    current_ = std::to_string(address);
+    say(QStringLiteral("Writing to the panel at address %1 on %2 ...")
+            .arg(address)
+            .arg(portName()));
+    return run(&LinkController::writeCommand);
+}
+
+Outcome Session::changeAddress(int from, int to) {
+    current_ = std::to_string(from);
+    next_ = std::to_string(to);
+    say(QStringLiteral("Changing the panel's address from %1 to %2 on %3 ...")
+            .arg(from)
+            .arg(to)
+            .arg(portName()));
+    return run(&LinkController::changeAddressCommand);
+}
+
+Outcome Session::run(void (LinkController::*command)()) {
+    outcome_.reset();
+    (controller_.*command)();
+    while (!outcome_) // replies and ticks come through the event loop, as in the window
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    timer_.stop();
+    return *outcome_;
+}
+
+std::optional<ConfigImage> Session::encode() {
+    return toWrite_;
+}
+
+// A fresh editor, as the window is at start, takes the reply: what a file read from a panel
+// holds is exactly what the window would show after "ReadConfig." of the same reply.
+void Session::decode(std::uint8_t address, const ReadImage& image) {
+    PanelEditor editor;
+    editor.decode(address, image);
+    if (!readInto_)
+        return;
+    readInto_->address = address;
+    readInto_->model = editor.model();
+    ConfigImage img{};
+    std::copy_n(image.begin(), kImageSize, img.begin());
+    readInto_->readImage = img;
+    readInto_->unknown = unknownValues(img, readInto_->model);
+}
+
+void Session::setTimerActive(bool on) {
+    if (on)
+        timer_.start();
+    else
+        timer_.stop();
+}
+
+void Session::notify(LinkMessage m, const std::string& detail) {
+    outcome_ = Outcome{m, QString::fromStdString(detail)};
+}
+
+} // namespace orvex::ctl

@@ -1,0 +1,353 @@
+// orvexctl: keep, compare and replay panel configurations, from files and scripts.
+#include "ConfigFile.h"
+#include "DeviceInfo.h"
+#include "Encoding.h"
+#include "Report.h"
+#include "Session.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSerialPortInfo>
+#include <QSettings>
+
+#include <cstdio>
+
+using namespace orvex;
+using namespace orvex::ctl;
+
+namespace {
+
+// Exit statuses: each kind of failure has its own, so that scripts can tell them apart.
+enum Exit { kOk = 0, kDiffer = 1, kUsage = 2, kBadFile = 3, kNoPort = 4, kNoAnswer = 5 };
+
+void print(const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+}
+int fail(int status, const QString& text) {
+    std::fprintf(stderr, "orvexctl: %s\n", qPrintable(text));
+    return status;
+}
+
+const char* const kUsageText =
+    "Usage: orvexctl COMMAND [options]\n"
+    "Keeps, compares and replays ORVEX-01 panel configurations.\n"
+    "\n"
+    "Commands:\n"
+    "  ports                  list the serial devices and the Com number that opens each\n"
+    "  read                   read a panel into a configuration file\n"
+    "  write FILE             write a file's configuration to a panel\n"
+    "  diff A B               compare two configurations (a file, or 'panel')\n"
+    "  show FILE              print a configuration sheet\n"
+    "  set-address NEW        change a panel's bus address\n"
+    "\n"
+    "'orvexctl COMMAND --help' tells more. Exit status: 0 success, 1 configurations differ,\n"
+    "2 usage error, 3 bad file, 4 port cannot be opened, 5 no or a wrong answer.\n";
+
+struct Command {
+    QCommandLineParser parser;
+    QCommandLineOption port{{QStringLiteral("p"), QStringLiteral("port")},
+                            QStringLiteral("Port number N, as Com<N> in the window."),
+                            QStringLiteral("N")};
+    QCommandLineOption device{{QStringLiteral("d"), QStringLiteral("device")},
+                              QStringLiteral("The serial device to use."),
+                              QStringLiteral("DEVICE")};
+    QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")},
+                             QStringLiteral("Say nothing while waiting.")};
+
+    Command(const QString& description, bool link) {
+        parser.setApplicationDescription(description);
+        parser.addHelpOption();
+        if (link) {
+            parser.addOption(port);
+            parser.addOption(device);
+            parser.addOption(quiet);
+        }
+    }
+    // Parses, or tells what is wrong; --help exits here.
+    bool parse(const QStringList& args, int positional) {
+        if (!parser.parse(args)) {
+            std::fprintf(stderr, "orvexctl: %s\n", qPrintable(parser.errorText()));
+            return false;
+        }
+        if (parser.isSet(QStringLiteral("help"))) {
+            print(parser.helpText());
+            std::exit(kOk);
+        }
+        if (parser.positionalArguments().size() != positional) {
+            std::fprintf(stderr, "orvexctl: wrong number of arguments\n\n%s",
+                         qPrintable(parser.helpText()));
+            return false;
+        }
+        return true;
+    }
+    std::optional<PortChoice> choice() {
+        PortChoice c;
+        c.device = parser.value(device);
+        if (parser.isSet(port)) {
+            bool ok = false;
+            const int n = parser.value(port).toInt(&ok);
+            if (!ok || n < 1 || n > 255) {
+                std::fprintf(stderr, "orvexctl: -p takes a port number from 1 to 255\n");
+                return std::nullopt;
+            }
+            c.number = n;
+        }
+        return c;
+    }
+};
+
+int exitFor(const Outcome& o) {
+    if (o.ok())
+        return kOk;
+    const QString text = QString::fromUtf8(messageText(o.message));
+    std::fprintf(stderr, "orvexctl: %s\n", qPrintable(text));
+    if (!o.detail.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(o.detail));
+    switch (o.message) {
+    case LinkMessage::InvalidPortNumber:
+        return kNoPort;
+    case LinkMessage::InvalidAddress:
+        return kUsage;
+    default:
+        return kNoAnswer;
+    }
+}
+
+std::variant<ConfigFile, int> load(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(kBadFile, QStringLiteral("%1: %2").arg(path, f.errorString()));
+    auto parsed = fromJson(f.readAll(), path);
+    if (const auto* e = std::get_if<FileError>(&parsed))
+        return fail(kBadFile, e->text());
+    return std::get<ConfigFile>(parsed);
+}
+
+bool save(const ConfigFile& config, const QString& path) {
+    const QByteArray json = toJson(config);
+    if (path.isEmpty()) {
+        std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
+        return true;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(json) != json.size()) {
+        fail(kBadFile, QStringLiteral("%1: %2").arg(path, f.errorString()));
+        return false;
+    }
+    return true;
+}
+
+int readCommand(const QStringList& args, PortSettings& settings) {
+    Command c(QStringLiteral("Reads a panel's whole configuration into a file (standard output "
+                             "without -o)."),
+              true);
+    const QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("The file to write."),
+                                    QStringLiteral("FILE")};
+    c.parser.addOption(output);
+    if (!c.parse(args, 0))
+        return kUsage;
+    const auto choice = c.choice();
+    if (!choice)
+        return kUsage;
+    Session session(settings, *choice, c.parser.isSet(c.quiet));
+    ConfigFile config;
+    const Outcome o = session.read(config);
+    if (!o.ok())
+        return exitFor(o);
+    return save(config, c.parser.value(output)) ? kOk : kBadFile;
+}
+
+int writeCommand(const QStringList& args, PortSettings& settings) {
+    Command c(QStringLiteral("Writes a file's configuration to the panel at the file's address."),
+              true);
+    const QCommandLineOption address{QStringLiteral("address"),
+                                     QStringLiteral("Write to address A instead."),
+                                     QStringLiteral("A")};
+    const QCommandLineOption verify{QStringLiteral("verify"),
+                                    QStringLiteral("Read the panel back and compare.")};
+    c.parser.addOption(address);
+    c.parser.addOption(verify);
+    c.parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The configuration."));
+    if (!c.parse(args, 1))
+        return kUsage;
+    const auto choice = c.choice();
+    if (!choice)
+        return kUsage;
+    auto loaded = load(c.parser.positionalArguments()[0]);
+    if (const int* status = std::get_if<int>(&loaded))
+        return *status;
+    const ConfigFile& config = std::get<ConfigFile>(loaded);
+    int to = config.address;
+    if (c.parser.isSet(address)) {
+        bool ok = false;
+        to = c.parser.value(address).toInt(&ok);
+        if (!ok || to < 0 || to > 255)
+            return fail(kUsage, QStringLiteral("--address takes a whole number from 0 to 255"));
+    }
+    Session session(settings, *choice, c.parser.isSet(c.quiet));
+    const Outcome written = session.write(config, to);
+    if (!written.ok())
+        return exitFor(written);
+    if (!c.parser.isSet(verify))
+        return kOk;
+    ConfigFile back;
+    const Outcome read = session.read(back);
+    if (!read.ok())
+        return exitFor(read);
+    const ConfigImage sent = std::get<ConfigImage>(EncodeConfiguration(config.model));
+    if (back.readImage != sent) {
+        for (const QString& d : differences(config, back))
+            std::fprintf(stderr, "%s\n", qPrintable(d));
+        return fail(kNoAnswer,
+                    QStringLiteral("the panel holds another configuration than was written"));
+    }
+    if (!c.parser.isSet(c.quiet))
+        std::fprintf(stderr, "Verified: the panel holds what was written.\n");
+    return kOk;
+}
+
+int diffCommand(const QStringList& args, PortSettings& settings) {
+    Command c(QStringLiteral("Compares two configurations, each a file or 'panel' (read from the "
+                             "port given). Exit status 0 when equal, 1 when they differ."),
+              true);
+    c.parser.addPositionalArgument(QStringLiteral("A"), QStringLiteral("A file, or panel."));
+    c.parser.addPositionalArgument(QStringLiteral("B"), QStringLiteral("A file, or panel."));
+    if (!c.parse(args, 2))
+        return kUsage;
+    const auto choice = c.choice();
+    if (!choice)
+        return kUsage;
+    ConfigFile sides[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString what = c.parser.positionalArguments()[i];
+        if (what == QLatin1String("panel")) {
+            Session session(settings, *choice, c.parser.isSet(c.quiet));
+            const Outcome o = session.read(sides[i]);
+            if (!o.ok())
+                return exitFor(o);
+            continue;
+        }
+        auto loaded = load(what);
+        if (const int* status = std::get_if<int>(&loaded))
+            return *status;
+        sides[i] = std::get<ConfigFile>(loaded);
+    }
+    const QStringList diff = differences(sides[0], sides[1]);
+    for (const QString& d : diff)
+        print(d + QLatin1Char('\n'));
+    return diff.isEmpty() ? kOk : kDiffer;
+}
+
+int showCommand(const QStringList& args) {
+    Command c(QStringLiteral("Prints a configuration sheet for the commissioning record."), false);
+    const QCommandLineOption format{QStringLiteral("format"),
+                                    QStringLiteral("text (the default), markdown or csv."),
+                                    QStringLiteral("FORMAT"), QStringLiteral("text")};
+    c.parser.addOption(format);
+    c.parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The configuration."));
+    if (!c.parse(args, 1))
+        return kUsage;
+    const QString f = c.parser.value(format);
+    SheetFormat sheetFormat = SheetFormat::Text;
+    if (f == QLatin1String("markdown"))
+        sheetFormat = SheetFormat::Markdown;
+    else if (f == QLatin1String("csv"))
+        sheetFormat = SheetFormat::Csv;
+    else if (f != QLatin1String("text"))
+        return fail(kUsage, QStringLiteral("--format is text, markdown or csv"));
+    auto loaded = load(c.parser.positionalArguments()[0]);
+    if (const int* status = std::get_if<int>(&loaded))
+        return *status;
+    print(sheet(std::get<ConfigFile>(loaded), sheetFormat));
+    return kOk;
+}
+
+int setAddressCommand(const QStringList& args, PortSettings& settings) {
+    Command c(QStringLiteral("Changes the panel's bus address to NEW (1 to 247), as \"Change\" in "
+                             "the window."),
+              true);
+    const QCommandLineOption from{QStringLiteral("from"),
+                                  QStringLiteral("The panel's address now (default 1)."),
+                                  QStringLiteral("A"), QStringLiteral("1")};
+    c.parser.addOption(from);
+    c.parser.addPositionalArgument(QStringLiteral("NEW"), QStringLiteral("The new address."));
+    if (!c.parse(args, 1))
+        return kUsage;
+    const auto choice = c.choice();
+    if (!choice)
+        return kUsage;
+    bool okNew = false, okFrom = false;
+    const int to = c.parser.positionalArguments()[0].toInt(&okNew);
+    const int now = c.parser.value(from).toInt(&okFrom);
+    if (!okNew || !okFrom)
+        return fail(kUsage, QStringLiteral("addresses are whole numbers"));
+    Session session(settings, *choice, c.parser.isSet(c.quiet));
+    return exitFor(session.changeAddress(now, to));
+}
+
+int portsCommand(const QStringList& args, PortSettings& settings) {
+    Command c(QStringLiteral("Lists the serial devices present, and which Com number opens each; "
+                             "--bind N DEVICE makes Com<N> open DEVICE."),
+              false);
+    const QCommandLineOption bind{QStringLiteral("bind"), QStringLiteral("Map Com<N> to DEVICE."),
+                                  QStringLiteral("N")};
+    c.parser.addOption(bind);
+    c.parser.addPositionalArgument(QStringLiteral("DEVICE"), QStringLiteral("With --bind."));
+    if (!c.parse(args, c.parser.isSet(bind) || args.contains(QStringLiteral("--bind")) ? 1 : 0))
+        return kUsage;
+    if (c.parser.isSet(bind)) {
+        bool ok = false;
+        const int n = c.parser.value(bind).toInt(&ok);
+        if (!ok || n < 1 || n > 255)
+            return fail(kUsage, QStringLiteral("--bind takes a port number from 1 to 255"));
+        const PortResult stored = settings.mapPort(n, c.parser.positionalArguments()[0]);
+        return stored.ok() ? kOk : fail(kBadFile, QString::fromStdString(stored.detail()));
+    }
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+        const DeviceInfo info = deviceInfo(port.systemLocation());
+        QString com = QStringLiteral("-");
+        for (int n = 1; n <= 255; ++n)
+            if (QFileInfo(settings.devicePathForPort(n)).canonicalFilePath() ==
+                QFileInfo(info.path).canonicalFilePath()) {
+                com = QStringLiteral("Com%1").arg(n);
+                break;
+            }
+        QString line = info.path + QLatin1Char('\t') + com;
+        for (const QString& s : describe(info).split(QLatin1Char('\n')).mid(2))
+            line += QLatin1Char('\t') + s;
+        print(line + QLatin1Char('\n'));
+    }
+    return kOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orvexctl"));
+    QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {
+        std::fputs(kUsageText, args.size() < 2 ? stderr : stdout);
+        return args.size() < 2 ? kUsage : kOk;
+    }
+    const QString command = args.takeAt(1);
+    const std::unique_ptr<QSettings> store = openUserSettings();
+    PortSettings settings(*store);
+    if (command == QLatin1String("read"))
+        return readCommand(args, settings);
+    if (command == QLatin1String("write"))
+        return writeCommand(args, settings);
+    if (command == QLatin1String("diff"))
+        return diffCommand(args, settings);
+    if (command == QLatin1String("show"))
+        return showCommand(args);
+    if (command == QLatin1String("set-address"))
+        return setAddressCommand(args, settings);
+    if (command == QLatin1String("ports"))
+        return portsCommand(args, settings);
+    std::fprintf(stderr, "orvexctl: unknown command %s\n\n%s", qPrintable(command), kUsageText);
+    return kUsage;
+}
