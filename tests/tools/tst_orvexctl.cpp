@@ -1,0 +1,190 @@
+#include "ConfigFile.h"
+#include "Encoding.h"
+#include "Report.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <random>
+
+using namespace orvex;
+using namespace orvex::ctl;
+
+namespace {
+
+QString refusal(const std::variant<ConfigFile, FileError>& parsed) {
+    const auto* e = std::get_if<FileError>(&parsed);
+    return e ? e->text() : QString();
+}
+
+ConfigImage encoded(const ConfigModel& m) {
+    return std::get<ConfigImage>(EncodeConfiguration(m));
+}
+
+// A configuration with every kind of setting away from the start.
+ConfigFile sample() {
+    ConfigFile f;
+    f.address = 12;
+    ConfigModel& m = f.model;
+    m.global.pointCount = 48;
+    m.global.flashRateMs = 875;
+    m.global.autoAck = true;
+    m.global.autoAckTime = 239;
+    m.global.ringback = true;
+    m.global.reAlarm = true;
+    m.global.ringbackTime = 0;
+    m.inputs[0].inputType = "NC";
+    m.inputs[16].faultIndicator = "INDICATOR";
+    m.inputs[40].outputBoth = "BOTH";
+    m.inputs[40].outputType = "BELL";
+    m.inputs[63].faultType = "AUTO";
+    m.inputs[63].delay = 12;
+    m.inputs[5].delay = 7;
+    return f;
+}
+
+// The text of the sample file with one piece replaced.
+QByteArray with(const char* from, const char* to) {
+    QByteArray json = toJson(sample());
+    const qsizetype at = json.indexOf(from);
+    if (at < 0)
+        qFatal("no %s in the file", from);
+    return json.replace(at, qsizetype(qstrlen(from)), to);
+}
+
+} // namespace
+
+class TestOrvexCtl : public QObject {
+    Q_OBJECT
+  private slots:
+    void fileRoundTrip();
+    void randomFilesRoundTrip();
+    void refusedFiles_data();
+    void refusedFiles();
+    void differencesReadAtAGlance();
+    void sheetListsEveryInput();
+};
+
+// What a file keeps is what it gives back, byte for byte on the wire.
+void TestOrvexCtl::fileRoundTrip() {
+    ConfigFile f = sample();
+    f.readImage = encoded(f.model);
+    f.unknown = QStringList{QStringLiteral("flash rate 30: kept 875 ms")};
+    const auto back = fromJson(toJson(f), QStringLiteral("x.json"));
+    QVERIFY2(std::holds_alternative<ConfigFile>(back), qPrintable(refusal(back)));
+    const ConfigFile& g = std::get<ConfigFile>(back);
+    QCOMPARE(g.address, 12);
+    QCOMPARE(encoded(g.model), encoded(f.model));
+    QCOMPARE(g.readImage, f.readImage);
+    QCOMPARE(g.unknown, f.unknown);
+    QCOMPARE(toJson(g), toJson(f));
+}
+
+void TestOrvexCtl::randomFilesRoundTrip() {
+    std::mt19937 r(7);
+    for (int round = 0; round < 200; ++round) {
+        ConfigFile f;
+        f.address = int(r() % 256);
+        for (InputSettings& in : f.model.inputs) {
+            for (const Attribute a : kAttributes)
+                in.word(a) = r() % 2 ? wordsOf(a).first : wordsOf(a).second;
+            in.delay = int(r() % kDelayPositions);
+        }
+        GlobalSettings& g = f.model.global;
+        g.pointCount = kPointCounts[r() % kPointCounts.size()];
+        g.flashRateMs = kFlashRates[r() % kFlashRates.size()];
+        g.autoAck = r() % 2;
+        g.autoAckTime = r() % 3 && g.autoAck ? Position(int(r() % 240)) : Position(int(r() % 240));
+        g.ringback = r() % 2;
+        g.reAlarm = r() % 2;
+        g.ringbackTime = Position(int(r() % 240));
+        const auto back = fromJson(toJson(f), QStringLiteral("x.json"));
+        QVERIFY2(std::holds_alternative<ConfigFile>(back), qPrintable(refusal(back)));
+        QCOMPARE(encoded(std::get<ConfigFile>(back).model), encoded(f.model));
+        QCOMPARE(std::get<ConfigFile>(back).address, f.address);
+    }
+}
+
+void TestOrvexCtl::refusedFiles_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("told"); // after "x.json:"
+    const QByteArray good = toJson(sample());
+    QTest::newRow("not JSON") << QByteArray(
+                                     "{\n  \"format\": \"orvex-config\"\n  \"version\": 1\n}")
+                              << "3:4: expected well-formed JSON (unterminated object)";
+    QTest::newRow("another format")
+        << with("\"orvex-config\"", "\"other\"") << "2:13: expected \"format\": \"orvex-config\"";
+    QTest::newRow("another version")
+        << with("\"version\": 1", "\"version\": 2") << "3:14: expected \"version\": 1";
+    QTest::newRow("points 20") << with("\"points\": 48", "\"points\": 20")
+                               << "5:13: expected one of 16, 24, 32, 40, 48, 56, 64";
+    QTest::newRow("flash rate 300") << with("\"flashRateMs\": 875", "\"flashRateMs\": 300")
+                                    << "6:18: expected one of 125, 250, 375, 500, 625, 750, "
+                                       "875, 1000";
+    QTest::newRow("address 256") << with("\"address\": 12", "\"address\": 256")
+                                 << "4:14: expected a whole number from 0 to 255";
+    QTest::newRow("seconds 241") << with("\"seconds\": 240", "\"seconds\": 241")
+                                 << "7:38: expected a whole number from 1 to 240";
+    QTest::newRow("a word in lower case")
+        << with("\"contact\": \"NC\"", "\"contact\": \"nc\"") << "11:29: expected \"NO\" or \"NC\"";
+    QTest::newRow("delay between steps") << with("\"delay\": 1.4", "\"delay\": 1.3")
+                                         << "16:119: expected a delay of 0 to 2.4 seconds in "
+                                            "steps of 0.2";
+    QTest::newRow("delay beyond 2.4") << with("\"delay\": 2.4", "\"delay\": 2.6")
+                                      << "74:118: expected a delay of 0 to 2.4 seconds in "
+                                         "steps of 0.2";
+    QTest::newRow("a key missing")
+        << with("\"ringback\": true,\n", "") << "1:1: expected the key \"ringback\"";
+    QTest::newRow("inputs out of order")
+        << with("{\"input\": 2,", "{\"input\": 3,") << "12:15: expected input 2 here";
+    QTest::newRow("auto-ack on without a time") << with("\"seconds\": 240", "\"seconds\": null")
+                                                << "7:38: expected Please Select Time Delay";
+    QTest::newRow("re-alarm on without a time") << with("\"minutes\": 1}", "\"minutes\": null}")
+                                                << "9:38: expected Please Select Time Delay";
+    QTest::newRow("an input without a delay")
+        << with("\"delay\": 1.4", "\"delay\": null")
+        << "16:119: expected Please Select Input Delay (INPUT 6)";
+}
+
+// Each refusal says where and what was expected, as the user can find it in the file.
+void TestOrvexCtl::refusedFiles() {
+    QFETCH(QByteArray, json);
+    QFETCH(QString, told);
+    const auto parsed = fromJson(json, QStringLiteral("x.json"));
+    QVERIFY(std::holds_alternative<FileError>(parsed));
+    QCOMPARE(std::get<FileError>(parsed).text(), QStringLiteral("x.json:") + told);
+}
+
+void TestOrvexCtl::differencesReadAtAGlance() {
+    ConfigFile a = sample();
+    ConfigFile b = sample();
+    QCOMPARE(differences(a, b), QStringList());
+    b.model.global.flashRateMs = 250;
+    b.model.inputs[16].inputType = "NC";
+    b.model.inputs[5].delay = std::nullopt;
+    b.model.global.autoAck = false;
+    QCOMPARE(differences(a, b),
+             (QStringList{QStringLiteral("flash rate: 875 ms \u2192 250 ms"),
+                          QStringLiteral("auto-acknowledge: on, 240 s \u2192 off"),
+                          QStringLiteral("INPUT 6 delay: 1.4 s \u2192 none"),
+                          QStringLiteral("INPUT 17 contact: NO \u2192 NC")}));
+}
+
+void TestOrvexCtl::sheetListsEveryInput() {
+    const ConfigFile f = sample();
+    for (const SheetFormat format : {SheetFormat::Text, SheetFormat::Markdown, SheetFormat::Csv}) {
+        const QStringList lines = sheet(f, format).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(lines.join(QLatin1Char('\n')).contains(QStringLiteral("875 ms")));
+        int inputs = 0;
+        for (const QString& l : lines)
+            if (l.contains(QStringLiteral("SINGLE")) || l.contains(QStringLiteral("BOTH")))
+                ++inputs;
+        QCOMPARE(inputs, kInputCount);
+    }
+    QVERIFY(
+        sheet(f, SheetFormat::Csv).contains(QStringLiteral("41,NO,MANUAL,BELL,BOTH,FAULT,0 s")));
+}
+
+QTEST_APPLESS_MAIN(TestOrvexCtl)
+#include "tst_orvexctl.moc"

@@ -1,0 +1,171 @@
+// orvexctl against the panel simulator on a pseudo-terminal, in real time.
+#include "ConfigFile.h"
+#include "Encoding.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orvex;
+using namespace orvex::ctl;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+class Sim {
+  public:
+    Sim(const QString& link, const QStringList& options) {
+        proc_.start(QStringLiteral(ORVEX_PANEL_SIM_PATH),
+                    QStringList{QStringLiteral("--link"), link} + options);
+        proc_.waitForReadyRead(5000);
+        proc_.readLine(); // its device
+    }
+    ~Sim() {
+        proc_.terminate();
+        proc_.waitForFinished(3000);
+    }
+    // What it printed since: "image <hex>", "address <n>"; and what it logged receiving.
+    QStringList notices() {
+        proc_.waitForReadyRead(200);
+        out_ += QString::fromLatin1(proc_.readAllStandardOutput());
+        return out_.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QString log() { return err_ += QString::fromLatin1(proc_.readAllStandardError()); }
+
+  private:
+    QProcess proc_;
+    QString out_;
+    QString err_;
+};
+
+} // namespace
+
+class TestOrvexCtlEndToEnd : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void readEditWriteVerify();
+    void setAddress();
+    void refusedFileSendsNothing();
+    void noAnswerAndNoPort();
+
+  private:
+    Run ctl(const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_->filePath(QStringLiteral("config")));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ORVEXCTL_PATH), args);
+        p.waitForFinished(15000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+    QString path(const char* name) const { return dir_->filePath(QLatin1String(name)); }
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestOrvexCtlEndToEnd::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+}
+
+void TestOrvexCtlEndToEnd::readEditWriteVerify() {
+    Sim sim(path("panel"), {QStringLiteral("--demo")});
+    const Run read = ctl({QStringLiteral("read"), QStringLiteral("-d"), path("panel"),
+                          QStringLiteral("-o"), path("panel.json")});
+    QCOMPARE(read.status, 0);
+    QVERIFY2(read.err.contains(QStringLiteral("Reading the panel")), qPrintable(read.err));
+    QFile file(path("panel.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    auto parsed = fromJson(file.readAll(), file.fileName());
+    QVERIFY(std::holds_alternative<ConfigFile>(parsed));
+    ConfigFile config = std::get<ConfigFile>(parsed);
+    QCOMPARE(config.model.global.pointCount, 32);
+    QCOMPARE(config.readImage, std::get<ConfigImage>(EncodeConfiguration(config.model)));
+
+    config.model.inputs[16].inputType = "NO"; // edited as by hand
+    config.model.global.flashRateMs = 250;
+    QFile edited(path("edited.json"));
+    QVERIFY(edited.open(QIODevice::WriteOnly));
+    edited.write(toJson(config));
+    edited.close();
+
+    const Run diff = ctl({QStringLiteral("diff"), QStringLiteral("panel"), path("edited.json"),
+                          QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
+    QCOMPARE(diff.status, 1);
+    QCOMPARE(diff.out, QStringLiteral("flash rate: 500 ms \u2192 250 ms\n"
+                                      "INPUT 17 contact: NC \u2192 NO\n"));
+
+    const Run write = ctl({QStringLiteral("write"), path("edited.json"), QStringLiteral("-d"),
+                           path("panel"), QStringLiteral("--verify")});
+    QCOMPARE(write.status, 0);
+    QVERIFY2(write.err.contains(QStringLiteral("Verified")), qPrintable(write.err));
+    const ConfigImage sent = std::get<ConfigImage>(EncodeConfiguration(config.model));
+    QTRY_VERIFY(sim.notices().contains(
+        QStringLiteral("image ") +
+        QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char*>(sent.data()), kImageSize).toHex())));
+
+    const Run same = ctl({QStringLiteral("diff"), QStringLiteral("panel"), path("edited.json"),
+                          QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
+    QCOMPARE(same.status, 0);
+    QCOMPARE(same.out, QString());
+}
+
+void TestOrvexCtlEndToEnd::setAddress() {
+    Sim sim(path("panel"), {});
+    const Run change = ctl({QStringLiteral("set-address"), QStringLiteral("7"),
+                            QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
+    QCOMPARE(change.status, 0);
+    QTRY_VERIFY(sim.notices().contains(QStringLiteral("address 7")));
+    const Run read =
+        ctl({QStringLiteral("read"), QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
+    QCOMPARE(read.status, 0);
+    QVERIFY(read.out.contains(QStringLiteral("\"address\": 7,")));
+    const Run refused = ctl({QStringLiteral("set-address"), QStringLiteral("248"),
+                             QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
+    QCOMPARE(refused.status, 2); // the window's own check
+    QVERIFY(refused.err.contains(QStringLiteral("Invalid Address.")));
+}
+
+void TestOrvexCtlEndToEnd::refusedFileSendsNothing() {
+    Sim sim(path("panel"), {});
+    ConfigFile config;
+    config.model.global.autoAck = true;
+    config.model.global.autoAckTime = std::nullopt;
+    QFile bad(path("bad.json"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(toJson(config));
+    bad.close();
+    const Run write =
+        ctl({QStringLiteral("write"), path("bad.json"), QStringLiteral("-d"), path("panel")});
+    QCOMPARE(write.status, 3);
+    QVERIFY2(write.err.contains(path("bad.json") +
+                                QStringLiteral(":7:38: expected Please Select Time Delay")),
+             qPrintable(write.err));
+    QTest::qWait(300);
+    QVERIFY2(!sim.log().contains(QStringLiteral("rx")), qPrintable(sim.log()));
+}
+
+void TestOrvexCtlEndToEnd::noAnswerAndNoPort() {
+    Sim sim(path("panel"), {QStringLiteral("--no-reply")});
+    QElapsedTimer t;
+    t.start();
+    const Run read =
+        ctl({QStringLiteral("read"), QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
+    QCOMPARE(read.status, 5);
+    QVERIFY(read.err.contains(QStringLiteral("UPLOAD FAIL.")));
+    QVERIFY2(t.elapsed() >= 3950, qPrintable(QString::number(t.elapsed()))); // the 4th tick
+    const Run none = ctl({QStringLiteral("read"), QStringLiteral("-d"), path("no-such-device"),
+                          QStringLiteral("-q")});
+    QCOMPARE(none.status, 4);
+    QVERIFY(none.err.contains(QStringLiteral("Invalid Port Number.")));
+}
+
+QTEST_GUILESS_MAIN(TestOrvexCtlEndToEnd)
+#include "tst_orvexctl_e2e.moc"
