@@ -39,6 +39,7 @@ sudo=""
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --reinstall "./$deb"
 command -v orvex-config || fail "orvex-config is not on the PATH"
 command -v orvex-panel-sim || fail "orvex-panel-sim is not on the PATH"
+command -v orvexctl || fail "orvexctl is not on the PATH"
 
 echo "=== start ==="
 # Still running when timeout ends it (124) means it came up; a missing library or a crash
@@ -51,6 +52,8 @@ echo "orvex-config ran until stopped"
 shown=$(orvex-panel-sim --version)
 echo "$shown"
 [ "$shown" = "orvex-panel-sim $version" ] || fail "orvex-panel-sim --version does not say $version"
+orvexctl --help | grep -q "^Commands:" || fail "orvexctl --help lists no commands"
+echo "orvexctl lists its commands"
 
 echo "=== contents ==="
 dpkg -c "$deb"
