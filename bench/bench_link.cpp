@@ -109,6 +109,36 @@ int main(int argc, char** argv) {
     std::printf("WriteConfig. -> DOWNLOAD COMPLETED: %.1f ms (median of %d); floor %.1f ms\n",
                 median(writes), runs, writeFloor);
 
+    // orvexctl, a process of its own for each command, against the same floors; the window
+    // lets go of the port first.
+    port.close();
+    const QString ctl = QStringLiteral(ORVEXCTL_PATH);
+    const QString file = dir.filePath(QStringLiteral("panel.json"));
+    const auto timed = [&](const QStringList& args) {
+        QProcess p;
+        QElapsedTimer t;
+        t.start();
+        p.start(ctl, args);
+        p.waitForFinished(15000);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() <= 1 ? ms : -1.0;
+    };
+    std::vector<double> ctlReads, ctlWrites, diffs, shows;
+    const QStringList portArgs{QStringLiteral("-d"), link, QStringLiteral("-q")};
+    for (int i = 0; i < runs; ++i) {
+        ctlReads.push_back(
+            timed(QStringList{QStringLiteral("read"), QStringLiteral("-o"), file} + portArgs));
+        ctlWrites.push_back(timed(QStringList{QStringLiteral("write"), file} + portArgs));
+        diffs.push_back(timed({QStringLiteral("diff"), file, file}));
+        shows.push_back(timed({QStringLiteral("show"), file}));
+    }
+    std::printf("orvexctl read:  %.1f ms (median of %d, the whole process); floor %.1f ms\n",
+                median(ctlReads), runs, readFloor);
+    std::printf("orvexctl write: %.1f ms (median of %d, the whole process); floor %.1f ms\n",
+                median(ctlWrites), runs, writeFloor);
+    std::printf("orvexctl diff of two files: %.1f ms, show: %.1f ms (medians of %d)\n",
+                median(diffs), median(shows), runs);
+
     const double cpu0 = cpuMs();
     QEventLoop idle;
     QTimer::singleShot(5000, &idle, &QEventLoop::quit);

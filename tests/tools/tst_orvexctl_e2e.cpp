@@ -88,6 +88,14 @@ void TestOrvexCtlEndToEnd::readEditWriteVerify() {
     QCOMPARE(config.model.global.pointCount, 32);
     QCOMPARE(config.readImage, std::get<ConfigImage>(EncodeConfiguration(config.model)));
 
+    // Panel to file to panel: the same bytes on the wire.
+    const Run back = ctl({QStringLiteral("write"), path("panel.json"), QStringLiteral("-d"),
+                          path("panel"), QStringLiteral("-q")});
+    QCOMPARE(back.status, 0);
+    const QString asRead = QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(config.readImage->data()), kImageSize).toHex());
+    QTRY_COMPARE(sim.notices().value(0), QStringLiteral("image ") + asRead);
+
     config.model.inputs[16].inputType = "NO"; // edited as by hand
     config.model.global.flashRateMs = 250;
     QFile edited(path("edited.json"));
