@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -54,6 +55,8 @@ class TestOrvexCtlEndToEnd : public QObject {
     void setAddress();
     void refusedFileSendsNothing();
     void noAnswerAndNoPort();
+    void storedPortAndBinding();
+    void unknownValuesAreKept();
 
   private:
     Run ctl(const QStringList& args) {
@@ -173,6 +176,46 @@ void TestOrvexCtlEndToEnd::noAnswerAndNoPort() {
                           QStringLiteral("-q")});
     QCOMPARE(none.status, 4);
     QVERIFY(none.err.contains(QStringLiteral("Invalid Port Number.")));
+}
+
+// Without -p or -d the stored choice and its device are used, as in the window; --bind stores
+// the mapping the Setup dialog then shows.
+void TestOrvexCtlEndToEnd::storedPortAndBinding() {
+    Sim sim(path("panel"), {QStringLiteral("--demo")});
+    const Run bind = ctl(
+        {QStringLiteral("ports"), QStringLiteral("--bind"), QStringLiteral("3"), path("panel")});
+    QCOMPARE(bind.status, 0);
+    QSettings store(path("config") + QStringLiteral("/ORVEX-01/ORVEX-01.conf"),
+                    QSettings::IniFormat);
+    QCOMPARE(store.value(QStringLiteral("Ports/Com3")).toString(), path("panel"));
+    store.setValue(QStringLiteral("Setting/Comm Port"), QStringLiteral("3"));
+    store.sync();
+    const Run read = ctl({QStringLiteral("read")});
+    QCOMPARE(read.status, 0);
+    QVERIFY2(read.err.contains(QStringLiteral("Com3 (") + path("panel") + QLatin1Char(')')),
+             qPrintable(read.err));
+    QVERIFY(read.out.contains(QStringLiteral("\"points\": 32,")));
+    QCOMPARE(ctl({QStringLiteral("ports")}).status, 0);
+}
+
+// What the panel sent that the program does not know is listed, with what was kept instead.
+void TestOrvexCtlEndToEnd::unknownValuesAreKept() {
+    ConfigImage img = std::get<ConfigImage>(EncodeConfiguration(ConfigModel{}));
+    img[image::kFlashRate] = 30;
+    img[image::kDelays + 4] = 13;
+    const QString hex = QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(img.data()), kImageSize).toHex());
+    Sim sim(path("panel"), {QStringLiteral("--image"), hex});
+    const Run read =
+        ctl({QStringLiteral("read"), QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
+    QCOMPARE(read.status, 0);
+    auto parsed = fromJson(read.out.toUtf8(), QStringLiteral("read"));
+    QVERIFY(std::holds_alternative<ConfigFile>(parsed));
+    const ConfigFile& f = std::get<ConfigFile>(parsed);
+    QCOMPARE(f.unknown, (QStringList{QStringLiteral("flash rate 30: kept 250 ms"),
+                                     QStringLiteral("INPUT 5 delay 13: kept 0 s")}));
+    QCOMPARE(f.model.global.flashRateMs, 250);
+    QCOMPARE(f.readImage, img);
 }
 
 QTEST_GUILESS_MAIN(TestOrvexCtlEndToEnd)
