@@ -17,19 +17,9 @@ struct ChoiceWords {
 };
 
 ChoiceWords choiceWords(Attribute a) {
-    switch (a) {
-    case Attribute::InputType:
-        return {"NO", "NC"};
-    case Attribute::FaultType:
-        return {"MANUAL", "AUTO"};
-    case Attribute::OutputType:
-        return {"BUZZER", "BELL"};
-    case Attribute::OutputBoth:
-        return {"BOTH", "SINGLE"};
-    case Attribute::FaultIndicator:
-        break;
-    }
-    return {"INDICATOR", "FAULT"};
+    const WordPair w = wordsOf(a);
+    const bool box = a == Attribute::OutputBoth || a == Attribute::FaultIndicator;
+    return box ? ChoiceWords{w.second, w.first} : ChoiceWords{w.first, w.second};
 }
 
 bool isWord(std::string_view text, std::string_view word) {

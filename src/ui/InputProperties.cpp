@@ -50,10 +50,6 @@ QColor litCaptionColour() {
     return QColor(Qt::black);
 }
 
-bool isWord(const QString& text, QLatin1String word) {
-    return text == word || text == QString(word).toLower();
-}
-
 // Bool and the character types are not numbers here, even though QVariant converts them.
 bool isNumber(const QVariant& value) {
     switch (value.typeId()) {
@@ -184,32 +180,26 @@ void InputProperties::showRules() {
     }
 }
 
-std::optional<InputProperties::Choice>
-InputProperties::matchChoice(const QVariant& value, QLatin1String first, QLatin1String second) {
-    if (value.typeId() == QMetaType::QString) {
-        const QString text = value.toString();
-        if (isWord(text, first))
-            return Choice::First;
-        if (isWord(text, second))
-            return Choice::Second;
-    } else if (isNumber(value)) {
-        const double number = value.toDouble(); // exact for 0 and 1 from every number type
-        if (number == 1.0)
-            return Choice::First;
-        if (number == 0.0)
-            return Choice::Second;
-    }
+// Which row of a property the value names: a text matches as InputEditor says (exactly, or all
+// in lower case); integer types and whole-valued doubles count as numbers, bool does not.
+std::optional<InputEditor::Choice> InputProperties::choiceOf(Attribute a, const QVariant& value) {
+    if (value.typeId() == QMetaType::QString)
+        return InputEditor::matchWord(a, value.toString().toStdString());
+    if (!isNumber(value))
+        return std::nullopt;
+    const double number = value.toDouble(); // exact for 0 and 1 from every number type
+    if (number == 1.0)
+        return InputEditor::Choice::First;
+    if (number == 0.0)
+        return InputEditor::Choice::Second;
     return std::nullopt;
 }
 
 void InputProperties::set(Attribute a, const QVariant& value) {
-    using C = InputEditor::Choice;
-    const auto choice = matchChoice(value, QLatin1String(InputEditor::choiceWord(a, C::First)),
-                                    QLatin1String(InputEditor::choiceWord(a, C::Second)));
-    if (!choice)
-        return;
-    rules_->set(a, *choice == Choice::First ? C::First : C::Second);
-    showRules();
+    if (const auto choice = choiceOf(a, value)) {
+        rules_->set(a, *choice);
+        showRules();
+    }
 }
 
 void InputProperties::setInputType(const QVariant& value) {

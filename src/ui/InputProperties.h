@@ -59,13 +59,6 @@ class InputProperties : public QWidget {
     // Shows the rules' state: selection, enabled state and highlight of every element.
     void showRules();
 
-    enum class Choice { First, Second };
-    // Which row of a two-way property `value` names: First for the number 1 or `first` (exactly,
-    // or all in lower case), Second for 0 or `second`; nothing for any other value. Only QString
-    // counts as text; integer types and whole-valued doubles count as numbers, bool does not.
-    static std::optional<Choice> matchChoice(const QVariant& value, QLatin1String first,
-                                             QLatin1String second);
-
   private:
     using Element = InputEditor::Element;
 
@@ -74,6 +67,7 @@ class InputProperties : public QWidget {
     void runCreationSteps();
     QString word(Attribute a) const { return QString::fromLatin1(rules_->word(a).c_str()); }
     void set(Attribute a, const QVariant& value);
+    static std::optional<InputEditor::Choice> choiceOf(Attribute a, const QVariant& value);
 
     InputEditor own_;
     InputEditor* rules_ = &own_;
