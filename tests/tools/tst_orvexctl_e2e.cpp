@@ -53,6 +53,7 @@ class TestOrvexCtlEndToEnd : public QObject {
     void init();
     void readEditWriteVerify();
     void setAddress();
+    void refusedFileSendsNothing_data();
     void refusedFileSendsNothing();
     void noAnswerAndNoPort();
     void storedPortAndBinding();
@@ -144,21 +145,46 @@ void TestOrvexCtlEndToEnd::setAddress() {
     QVERIFY(refused.err.contains(QStringLiteral("Invalid Address.")));
 }
 
+void TestOrvexCtlEndToEnd::refusedFileSendsNothing_data() {
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("auto-ack on without a time")
+        << QByteArray("\"autoAck\": {\"on\": false, \"seconds\": 1}")
+        << QByteArray("\"autoAck\": {\"on\": true, \"seconds\": null}")
+        << ":7:38: expected Please Select Time Delay";
+    QTest::newRow("not JSON") << QByteArray("\"version\": 1,") << QByteArray("\"version\": 1")
+                              << ":4:4: expected well-formed JSON";
+    QTest::newRow("an unknown point count")
+        << QByteArray("\"points\": 16") << QByteArray("\"points\": 17")
+        << ":5:13: expected one of 16, 24";
+    QTest::newRow("an input delay missing")
+        << QByteArray("{\"input\": 9, \"contact\": \"NO\", \"reset\": \"MANUAL\", "
+                      "\"sounder\": \"BUZZER\", \"both\": \"SINGLE\", \"role\": \"FAULT\", "
+                      "\"delay\": 0}")
+        << QByteArray("{\"input\": 9, \"contact\": \"NO\", \"reset\": \"MANUAL\", "
+                      "\"sounder\": \"BUZZER\", \"both\": \"SINGLE\", \"role\": \"FAULT\", "
+                      "\"delay\": null}")
+        << ":19:119: expected Please Select Input Delay (INPUT 9)";
+}
+
+// A file with an error, or one the window would refuse, is refused and nothing is sent.
 void TestOrvexCtlEndToEnd::refusedFileSendsNothing() {
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, told);
     Sim sim(path("panel"), {});
-    ConfigFile config;
-    config.model.global.autoAck = true;
-    config.model.global.autoAckTime = std::nullopt;
+    QByteArray json = toJson(ConfigFile{});
+    QVERIFY(json.contains(from));
+    json.replace(from, to);
     QFile bad(path("bad.json"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
-    bad.write(toJson(config));
+    bad.write(json);
     bad.close();
     const Run write =
         ctl({QStringLiteral("write"), path("bad.json"), QStringLiteral("-d"), path("panel")});
     QCOMPARE(write.status, 3);
-    QVERIFY2(write.err.contains(path("bad.json") +
-                                QStringLiteral(":7:38: expected Please Select Time Delay")),
-             qPrintable(write.err));
+    QVERIFY2(write.err.contains(path("bad.json") + told), qPrintable(write.err));
     QTest::qWait(300);
     QVERIFY2(!sim.log().contains(QStringLiteral("rx")), qPrintable(sim.log()));
 }
