@@ -15,6 +15,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "flash rate, auto-acknowledge, ringback, point count), writes it back, and\n"
        "changes the panel's bus address.\n"
        "\n"
+       "orvexctl keeps configurations in files, compares them, writes one to many\n"
+       "panels and prints a configuration sheet, from the command line and scripts.\n"
+       "\n"
        "The package also holds orvex-panel-sim, which stands in for a panel on a\n"
        "pseudo-terminal, for trying the program out without a panel and for testing.")
 set(CPACK_PACKAGE_CONTACT "${ORVEX_PACKAGE_MAINTAINER}")
