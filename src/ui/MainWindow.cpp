@@ -1,7 +1,6 @@
 #include "MainWindow.h"
 
 #include "EditableList.h"
-#include "InputBinding.h"
 #include "InputPages.h"
 #include "InputProperties.h"
 #include "Layout.h"
@@ -334,9 +333,13 @@ void MainConfigWindow::showPosition(Position p, EditableList* list) {
         list->clearSelection();
 }
 
+// Each input gets the word through its editor's setter, with every reaction it runs.
 void MainConfigWindow::applyToAll(Attribute a, const char* word) {
-    for (int n = 1; n <= kInputCount; ++n)
-        setWord(*editor(n), a, word);
+    const auto choice = InputEditor::matchWord(a, word);
+    for (int n = 1; n <= kInputCount && choice; ++n) {
+        model_.input(n).set(a, *choice);
+        editor(n)->showRules();
+    }
 }
 
 void MainConfigWindow::changeAllDelays() {
