@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSerialPortInfo>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -26,7 +25,7 @@ QString hex4(quint16 v) {
 
 } // namespace
 
-DeviceInfo deviceInfo(const QString& path) {
+DeviceInfo deviceInfo(const QString& path, const QList<QSerialPortInfo>& present) {
     DeviceInfo info;
     info.path = path;
     const QFileInfo file(path);
@@ -34,7 +33,7 @@ DeviceInfo deviceInfo(const QString& path) {
     if (!info.present)
         return info;
     const QString canonical = file.canonicalFilePath();
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+    for (const QSerialPortInfo& port : present) {
         if (QFileInfo(port.systemLocation()).canonicalFilePath() != canonical)
             continue;
         info.description = port.description();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QSerialPortInfo>
 #include <QString>
 
 #include <optional>
@@ -18,7 +20,9 @@ struct DeviceInfo {
     QString byId; // its /dev/serial/by-id name, where there is one
 };
 
-[[nodiscard]] DeviceInfo deviceInfo(const QString& path);
+// `present` is what QSerialPortInfo::availablePorts() gave; it enumerates every device, so a
+// caller describing several takes it once.
+[[nodiscard]] DeviceInfo deviceInfo(const QString& path, const QList<QSerialPortInfo>& present);
 // One fact a line: "Opens /dev/ttyUSB0", present or not, then what is known.
 [[nodiscard]] QString describe(const DeviceInfo& info);
 

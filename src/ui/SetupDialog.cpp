@@ -79,10 +79,11 @@ void SetupDialog::takeControls(const BuiltControls& c) {
     for (int n = 1; n <= kPortEntries; ++n)
         combo3_->addItem(QStringLiteral("Com%1").arg(n));
     // Each entry tells which device it opens and what the system knows of it.
+    const QList<QSerialPortInfo> present = QSerialPortInfo::availablePorts();
     for (int i = 0; i < combo3_->count(); ++i)
         if (const std::optional<int> port = portFromEntry(combo3_->itemText(i)))
             combo3_->setItemData(
-                i, plainToolTip(describe(deviceInfo(settings_.devicePathForPort(*port)))),
+                i, plainToolTip(describe(deviceInfo(settings_.devicePathForPort(*port), present))),
                 Qt::ToolTipRole);
     connect(combo3_, &QComboBox::currentTextChanged, this, &SetupDialog::updatePortTip);
     connect(c.get<QPushButton>("Command1"), &QPushButton::clicked, this, &SetupDialog::accept);
