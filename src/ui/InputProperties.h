@@ -2,7 +2,6 @@
 
 #include "InputEditor.h"
 
-#include <QLatin1String>
 #include <QString>
 #include <QVariant>
 #include <QWidget>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ConfigModel.h"
-#include "Decoding.h"
 #include "Encoding.h"
 #include "Messages.h"
 #include "PanelEditor.h"

@@ -65,8 +65,12 @@ struct Command {
             parser.addOption(quiet);
         }
     }
-    // Parses, or tells what is wrong; --help exits here.
+    // Parses, or tells what is wrong; --help exits here. `positional` counts the arguments
+    // after the options, or is derived from the options parsed when it is a function.
     bool parse(const QStringList& args, int positional) {
+        return parse(args, [positional] { return positional; });
+    }
+    template <class Count> bool parse(const QStringList& args, Count positional) {
         if (!parser.parse(args)) {
             std::fprintf(stderr, "orvexctl: %s\n", qPrintable(parser.errorText()));
             return false;
@@ -75,7 +79,7 @@ struct Command {
             print(parser.helpText());
             std::exit(kOk);
         }
-        if (parser.positionalArguments().size() != positional) {
+        if (parser.positionalArguments().size() != positional()) {
             std::fprintf(stderr, "orvexctl: wrong number of arguments\n\n%s",
                          qPrintable(parser.helpText()));
             return false;
@@ -296,7 +300,7 @@ int portsCommand(const QStringList& args, PortSettings& settings) {
                                   QStringLiteral("N")};
     c.parser.addOption(bind);
     c.parser.addPositionalArgument(QStringLiteral("DEVICE"), QStringLiteral("With --bind."));
-    if (!c.parse(args, c.parser.isSet(bind) || args.contains(QStringLiteral("--bind")) ? 1 : 0))
+    if (!c.parse(args, [&] { return c.parser.isSet(bind) ? 1 : 0; })) // DEVICE with --bind
         return kUsage;
     if (c.parser.isSet(bind)) {
         bool ok = false;
@@ -306,8 +310,9 @@ int portsCommand(const QStringList& args, PortSettings& settings) {
         const PortResult stored = settings.mapPort(n, c.parser.positionalArguments()[0]);
         return stored.ok() ? kOk : fail(kBadFile, QString::fromStdString(stored.detail()));
     }
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
-        const DeviceInfo info = deviceInfo(port.systemLocation());
+    const QList<QSerialPortInfo> present = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& port : present) {
+        const DeviceInfo info = deviceInfo(port.systemLocation(), present);
         QString com = QStringLiteral("-");
         for (int n = 1; n <= 255; ++n)
             if (QFileInfo(settings.devicePathForPort(n)).canonicalFilePath() ==
