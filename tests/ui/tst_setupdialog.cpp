@@ -1,5 +1,6 @@
 #include "Messages.h"
 #include "PortSettings.h"
+#include "Pty.h"
 #include "SetupDialog.h"
 #include "Twips.h"
 
@@ -15,10 +16,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
-#include <pty.h>
-#include <unistd.h>
-
 using namespace orvex;
+using orvex::test::Pty;
 
 namespace {
 
@@ -30,30 +29,6 @@ QStringList entries(const QComboBox* list) {
 }
 
 // Picks a list entry when there is one with exactly that text, else types the text.
-// A pseudo-terminal: a real character device for the dialog to find.
-class Pty {
-  public:
-    Pty() {
-        int slave = -1;
-        char name[128] = {};
-        if (::openpty(&master_, &slave, name, nullptr, nullptr) != 0)
-            return;
-        ::close(slave);
-        path_ = QString::fromLocal8Bit(name);
-    }
-    ~Pty() {
-        if (master_ >= 0)
-            ::close(master_);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-    bool isValid() const { return master_ >= 0; }
-    QString path() const { return path_; }
-
-  private:
-    int master_ = -1;
-    QString path_;
-};
 
 void enter(QComboBox* list, const QString& text) {
     const int index = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
