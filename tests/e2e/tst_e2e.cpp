@@ -1,4 +1,5 @@
 #include "Encoding.h"
+#include "Hex.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
 #include "Messages.h"
@@ -16,9 +17,9 @@ using namespace orvex;
 
 namespace {
 
-QString hex(const ConfigImage& img) {
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(img.data()), qsizetype(img.size())).toHex());
+// The image as the simulator takes it and prints it: digits without spaces.
+QString imageHex(const ConfigImage& img) {
+    return QString::fromLatin1(test::hex(img, '\0'));
 }
 
 // The simulator, started on a pseudo-terminal reachable as <dir>/panel.
@@ -118,7 +119,7 @@ void TestEndToEnd::writeFromFreshStart() {
     p.window.writeAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("DOWNLOAD COMPLETED")}, 3000);
     const ConfigImage fresh = std::get<ConfigImage>(EncodeConfiguration(ConfigModel{}));
-    QTRY_COMPARE(panel.notices(), QStringList{QStringLiteral("image ") + hex(fresh)});
+    QTRY_COMPARE(panel.notices(), QStringList{QStringLiteral("image ") + imageHex(fresh)});
 }
 
 void TestEndToEnd::readThenWriteBack() {
@@ -131,8 +132,8 @@ void TestEndToEnd::readThenWriteBack() {
     m.global.ringbackTime = 29;
     m.inputs[63].delay = 12;
     const ConfigImage img = std::get<ConfigImage>(EncodeConfiguration(m));
-    Panel panel(dir_->path(), {QStringLiteral("--image"), hex(img), QStringLiteral("--address"),
-                               QStringLiteral("12")});
+    Panel panel(dir_->path(), {QStringLiteral("--image"), imageHex(img),
+                               QStringLiteral("--address"), QStringLiteral("12")});
     usePort(panel.link());
     Running p(*store_);
     p.window.readAction()->trigger();
@@ -144,7 +145,7 @@ void TestEndToEnd::readThenWriteBack() {
     p.window.writeAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(p.texts().size(), 2, 3000);
     QCOMPARE(p.texts().last(), QStringLiteral("DOWNLOAD COMPLETED"));
-    QTRY_COMPARE(panel.notices(), QStringList{QStringLiteral("image ") + hex(img)});
+    QTRY_COMPARE(panel.notices(), QStringList{QStringLiteral("image ") + imageHex(img)});
 }
 
 void TestEndToEnd::changeAddressThenWrite() {

@@ -2,10 +2,13 @@
 #include "Crc16.h"
 #include "Encoding.h"
 #include "Frames.h"
+#include "Hex.h"
 
 #include <QtTest>
 
 using namespace orvex;
+using orvex::test::fromHex;
+using orvex::test::hex;
 
 namespace {
 
@@ -18,15 +21,6 @@ std::uint16_t referenceCrc(const Bytes& b) {
             crc = (crc & 1) ? std::uint16_t((crc >> 1) ^ 0xA001) : std::uint16_t(crc >> 1);
     }
     return crc;
-}
-
-Bytes fromHex(const char* h) {
-    const QByteArray raw = QByteArray::fromHex(h);
-    return Bytes(raw.begin(), raw.end());
-}
-
-QByteArray hex(const Bytes& b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())).toHex(' ');
 }
 
 // Each frame ends with the CRC of everything before it, low byte first.
@@ -74,21 +68,19 @@ void TestFrames::crcVectors() {
     QFETCH(Bytes, data);
     QFETCH(QByteArray, crc);
     const auto c = CalcCrc16(data, data.size());
-    QCOMPARE(hex(Bytes(c.begin(), c.end())), crc);
+    QCOMPARE(hex(c), crc);
 }
 
 void TestFrames::crcCountsOnlyTheGivenBytes() {
     const Bytes withTail = fromHex("aa20ffff");
     const auto c = CalcCrc16(withTail, 2);
-    QCOMPARE(hex(Bytes(c.begin(), c.end())), QByteArray("7e c8"));
+    QCOMPARE(hex(c), QByteArray("7e c8"));
 }
 
 void TestFrames::publishedTables() {
     const CrcTables& t = crcTables();
-    const Bytes hi(t.begin(), t.begin() + 8);
-    const Bytes lo(t.begin() + 256, t.begin() + 264);
-    QCOMPARE(hex(hi), QByteArray("00 c1 81 40 01 c0 80 41"));
-    QCOMPARE(hex(lo), QByteArray("00 c0 c1 01 c3 03 02 c2"));
+    QCOMPARE(hex(std::span(t).first(8)), QByteArray("00 c1 81 40 01 c0 80 41"));
+    QCOMPARE(hex(std::span(t).subspan(256, 8)), QByteArray("00 c0 c1 01 c3 03 02 c2"));
     QCOMPARE(int(t[255]), 0x40);
     QCOMPARE(int(t[511]), 0x40);
 }
@@ -124,10 +116,10 @@ void TestFrames::writeFrames() {
 void TestFrames::addressChange() {
     const Bytes f = BuildAddressChange(1, 2);
     QCOMPARE(f.size(), std::size_t(8));
-    QCOMPARE(hex(Bytes(f.begin(), f.begin() + 6)), QByteArray("01 05 00 64 00 02"));
+    QCOMPARE(hex(std::span(f).first(6)), QByteArray("01 05 00 64 00 02"));
     QVERIFY(endsWithCrc(f));
     const Bytes g = BuildAddressChange(247, 0xFF);
-    QCOMPARE(hex(Bytes(g.begin(), g.begin() + 6)), QByteArray("f7 05 00 64 00 ff"));
+    QCOMPARE(hex(std::span(g).first(6)), QByteArray("f7 05 00 64 00 ff"));
 }
 
 void TestFrames::writeAck_data() {

@@ -3,6 +3,7 @@
 #include "Crc16.h"
 #include "Decoding.h"
 #include "Frames.h"
+#include "Hex.h"
 #include "LineTime.h"
 #include "PanelSim.h"
 
@@ -21,6 +22,8 @@
 using namespace orvex;
 using namespace orvex::sim;
 using namespace std::chrono_literals;
+using orvex::test::hex;
+using orvex::test::toByteArray;
 
 Q_DECLARE_METATYPE(orvex::Bytes)
 Q_DECLARE_METATYPE(orvex::sim::Options)
@@ -82,10 +85,6 @@ Bytes allReplies(const Output& out) {
     for (const Segment& s : out.replies)
         all.insert(all.end(), s.bytes.begin(), s.bytes.end());
     return all;
-}
-
-QByteArray hex(const Bytes& b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())).toHex(' ');
 }
 
 // Drives a simulator on a clock of its own and keeps everything it said.
@@ -175,7 +174,7 @@ void TestPanelSim::startupImage() {
     Harness h(o);
     const auto split = SplitReadReply(allReplies(h.feed(BuildReadRequest())));
     QVERIFY(split);
-    const QByteArray payload1 = hex(Bytes(split->image.begin(), split->image.begin() + 45));
+    const QByteArray payload1 = hex(std::span(split->image).first(45));
     QCOMPARE(payload1, QByteArray("ff ").repeated(40) + "f0 01 19 10 f0");
     QVERIFY(std::all_of(split->image.begin() + 45, split->image.begin() + 109,
                         [](std::uint8_t b) { return b == 0; }));
@@ -217,8 +216,7 @@ void TestPanelSim::write() {
         QCOMPARE(h.sim.image() == next, i == 2);
     }
     QCOMPARE(h.all.notices.size(), std::size_t(1));
-    QCOMPARE(QByteArray::fromStdString(h.all.notices[0]),
-             "image " + hex(Bytes(next.begin(), next.end())).replace(' ', ""));
+    QCOMPARE(QByteArray::fromStdString(h.all.notices[0]), "image " + hex(next, '\0'));
 }
 
 void TestPanelSim::ignored_data() {
@@ -604,10 +602,6 @@ QByteArray readFor(QSerialPort& port, qsizetype count, int timeoutMs) {
     return got;
 }
 
-QByteArray toQt(const Bytes& b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
-}
-
 } // namespace
 
 // Through the pseudo-terminal as the program's own port would use it: open, ask, close and
@@ -626,7 +620,7 @@ void TestPanelSim::realPseudoTerminal() {
         QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
         QElapsedTimer t;
         t.start();
-        port.write(toQt(BuildReadRequest()));
+        port.write(toByteArray(BuildReadRequest()));
         const QByteArray reply = readFor(port, 118, 1000);
         const qint64 ms = t.elapsed();
         QCOMPARE(reply.size(), 118);
@@ -640,7 +634,7 @@ void TestPanelSim::realPseudoTerminal() {
         // A client that leaves part way through a reply must not leave the rest to the next.
         QSerialPort quitter(link);
         QVERIFY(quitter.open(QIODevice::ReadWrite));
-        quitter.write(toQt(BuildReadRequest()));
+        quitter.write(toByteArray(BuildReadRequest()));
         QVERIFY(readFor(quitter, 20, 1000).size() >= 20);
     }
     QTest::qSleep(200);
@@ -648,9 +642,9 @@ void TestPanelSim::realPseudoTerminal() {
     QVERIFY(port.open(QIODevice::ReadWrite));
     QCOMPARE(readFor(port, 1, 100).toHex(' '), QByteArray());
     const ConfigImage next = sampleImage(80);
-    port.write(toQt(fullWrite(3, next)));
+    port.write(toByteArray(fullWrite(3, next)));
     QCOMPARE(readFor(port, 4, 1000).left(2), QByteArray("\x03\x21"));
-    QCOMPARE(sim.line(), "image " + hex(Bytes(next.begin(), next.end())).replace(' ', ""));
+    QCOMPARE(sim.line(), "image " + hex(next, '\0'));
     port.close();
 
     QVERIFY(sim.terminate());
