@@ -3,6 +3,7 @@
 
 #include "CommandLine.h"
 #include "PanelSim.h"
+#include "TerminationSignals.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -57,12 +58,6 @@ class Fd {
   private:
     int fd_ = -1;
 };
-
-void setNonBlocking(int fd) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
-        throw SystemError("fcntl");
-}
 
 // Raw bytes both ways; a real device also gets 9600 8N1 without flow control.
 void makeRaw(int fd, const std::string& path, bool lineSettings) {
@@ -195,29 +190,14 @@ class CloseWatch {
     Fd fd_;
 };
 
-int gSignalPipe = -1;
-
-extern "C" void onSignal(int) {
-    const char c = 1;
-    [[maybe_unused]] const ssize_t n = ::write(gSignalPipe, &c, 1);
-}
-
-// SIGINT, SIGTERM and SIGHUP arrive as a readable byte, so the poll loop can end and clean up.
-Fd installSignalPipe() {
-    int fds[2];
-    if (::pipe(fds) < 0)
+// SIGINT, SIGTERM and SIGHUP make the poll loop end, so that the symlink is removed on the
+// way out; a reader of stdout going away is no reason to die.
+int watchSignals() {
+    TerminationSignals* watch = watchTerminationSignals();
+    if (!watch)
         throw SystemError("pipe");
-    setNonBlocking(fds[0]);
-    setNonBlocking(fds[1]);
-    gSignalPipe = fds[1];
-    struct sigaction sa {};
-    sa.sa_handler = onSignal;
-    ::sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGINT, &sa, nullptr);
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGHUP, &sa, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
-    return Fd(fds[0]);
+    return static_cast<int>(watch->waitHandle());
 }
 
 void printLine(const std::string& text) {
@@ -345,14 +325,14 @@ class Simulator {
 };
 
 int run(const Settings& settings) {
-    Fd signalFd = installSignalPipe();
+    const int signalFd = watchSignals();
     Line line = settings.device ? openDevice(*settings.device) : openPty();
     std::optional<Symlink> link;
     if (settings.link)
         link.emplace(*settings.link, line.path);
     printLine(line.path);
     logLine("panel at address " + std::to_string(settings.panel.address) + " on " + line.path);
-    Simulator(settings, std::move(line)).run(signalFd.get());
+    Simulator(settings, std::move(line)).run(signalFd);
     return EXIT_SUCCESS;
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace orvex {
+
+// Requests from outside to end the program (a kill, Ctrl+C, a logout), turned into something a
+// loop waits on with the rest of its input: a signal handler may do next to nothing itself, so
+// the loop does the leaving and its cleaning up.
+class TerminationSignals {
+  public:
+    virtual ~TerminationSignals() = default;
+
+    // What the loop waits on to become ready: a file descriptor on POSIX; an adapter for
+    // Windows would give an event handle here.
+    [[nodiscard]] virtual std::intptr_t waitHandle() const = 0;
+
+    // Takes the requests that have come, so that the wait does not wake again for them.
+    virtual void clear() = 0;
+};
+
+// Starts catching SIGTERM, SIGINT and SIGHUP for the whole process. The handlers are the
+// process's, so there is one watch for it: later calls give the first. nullptr, with errno set,
+// when it cannot be made.
+[[nodiscard]] TerminationSignals* watchTerminationSignals();
+
+} // namespace orvex
