@@ -1,7 +1,5 @@
 #include "ConfigImage.h"
 
-#include <algorithm>
-
 namespace orvex {
 
 std::size_t maskOffset(Attribute a) {
@@ -37,21 +35,23 @@ std::span<const std::uint8_t, kImageSize> imageOf(const ReadImage& readImage) {
 }
 
 // The code is the rate in tens of milliseconds, rounded down.
-std::optional<std::uint8_t> flashRateCode(int rateMs) {
-    if (std::find(kFlashRates.begin(), kFlashRates.end(), rateMs) == kFlashRates.end())
-        return std::nullopt;
-    return static_cast<std::uint8_t>(rateMs / 10);
+std::uint8_t flashRateCode(FlashRate rate) {
+    return static_cast<std::uint8_t>(msOf(rate) / 10);
 }
 
-std::optional<int> flashRateFromCode(std::uint8_t code) {
-    for (int rate : kFlashRates)
-        if (rate / 10 == code)
-            return rate;
+std::optional<FlashRate> flashRateFromCode(std::uint8_t code) {
+    for (std::size_t i = 0; i < kFlashRates.size(); ++i)
+        if (kFlashRates[i] / 10 == code)
+            return static_cast<FlashRate>(i);
     return std::nullopt;
 }
 
-bool isPointCount(int count) {
-    return std::find(kPointCounts.begin(), kPointCounts.end(), count) != kPointCounts.end();
+std::uint8_t pointCountByte(PointCount count) {
+    return static_cast<std::uint8_t>(countOf(count));
+}
+
+std::optional<PointCount> pointCountFromByte(std::uint8_t byte) {
+    return pointCountOf(byte);
 }
 
 // Position 0 gives 1 even with the switch off; the panel has always been sent that.

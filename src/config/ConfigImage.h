@@ -64,12 +64,11 @@ writePayload3(const ConfigImage& img);
 // The configuration image inside a read image.
 [[nodiscard]] std::span<const std::uint8_t, kImageSize> imageOf(const ReadImage& readImage);
 
-// Flash rate in ms <-> code; nullopt for a rate or code the panel does not know.
-[[nodiscard]] std::optional<std::uint8_t> flashRateCode(int rateMs);
-[[nodiscard]] std::optional<int> flashRateFromCode(std::uint8_t code);
-constexpr std::array<int, 8> kFlashRates{125, 250, 375, 500, 625, 750, 875, 1000};
-constexpr std::array<int, 7> kPointCounts{16, 24, 32, 40, 48, 56, 64};
-[[nodiscard]] bool isPointCount(int count);
+// Flash rate <-> code, point count <-> byte; nullopt for a code the panel does not know.
+[[nodiscard]] std::uint8_t flashRateCode(FlashRate rate);
+[[nodiscard]] std::optional<FlashRate> flashRateFromCode(std::uint8_t code);
+[[nodiscard]] std::uint8_t pointCountByte(PointCount count);
+[[nodiscard]] std::optional<PointCount> pointCountFromByte(std::uint8_t byte);
 
 // Time code of a list together with its switch. The caller has already checked that an
 // enabled switch has a selection.

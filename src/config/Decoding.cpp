@@ -16,18 +16,16 @@ std::optional<bool> flag(std::uint8_t v, std::uint8_t on, std::uint8_t off) {
 DecodedImage DecodeImage(std::span<const std::uint8_t, kImageSize> img) {
     DecodedImage d;
     for (const Attribute a : kAttributes) {
-        const WordPair w = wordsOf(a);
         const std::size_t base = maskOffset(a);
         for (int n = 1; n <= kInputCount; ++n) {
             const bool bit = (img[base + maskByte(n)] & maskBit(n)) != 0;
-            d.words[n - 1].word(a) = bit ? w.first : w.second;
+            d.words[n - 1].setWord(a, bit ? Word::First : Word::Second);
         }
     }
     d.autoAck = flag(img[image::kAutoAckFlag], image::kAutoAckOn, image::kAutoAckOff);
     d.autoAckTime = timeCodeEffect(img[image::kAutoAckTime]);
-    d.flashRateMs = flashRateFromCode(img[image::kFlashRate]);
-    if (isPointCount(img[image::kPointCount]))
-        d.pointCount = img[image::kPointCount];
+    d.flashRate = flashRateFromCode(img[image::kFlashRate]);
+    d.pointCount = pointCountFromByte(img[image::kPointCount]);
     for (int n = 1; n <= kInputCount; ++n) {
         const std::uint8_t code = img[image::kDelays + n - 1];
         if (code < kDelayPositions)

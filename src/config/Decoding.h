@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 
 namespace orvex {
 
@@ -18,8 +17,8 @@ struct DecodedImage {
     std::array<InputWords, kInputCount> words;
     std::optional<bool> autoAck;
     TimeCodeEffect autoAckTime{TimeCodeEffect::ClearSelection};
-    std::optional<int> flashRateMs;
-    std::optional<int> pointCount;
+    std::optional<FlashRate> flashRate;
+    std::optional<PointCount> pointCount;
     std::array<Position, kInputCount> delays{};
     std::optional<bool> reAlarm;
     TimeCodeEffect ringbackTime{TimeCodeEffect::ClearSelection};

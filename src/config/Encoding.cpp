@@ -5,12 +5,13 @@
 namespace orvex {
 namespace {
 
+using Field = ValidationError::Field;
+
 void encodeMasks(const ConfigModel& model, ConfigImage& img) {
     for (Attribute a : kAttributes) {
         const std::size_t base = maskOffset(a);
-        const std::string first = wordsOf(a).first;
         for (int n = 1; n <= kInputCount; ++n) {
-            if (model.inputs[n - 1].word(a) == first)
+            if (model.inputs[n - 1].word(a) == Word::First)
                 img[base + maskByte(n)] |= maskBit(n);
         }
     }
@@ -21,13 +22,17 @@ std::optional<ValidationError> encodeDelays(const ConfigModel& model, ConfigImag
     for (int n = 1; n <= kInputCount; ++n) {
         const Position& p = model.inputs[n - 1].delay;
         if (!p || *p < 0 || *p >= kDelayPositions)
-            return ValidationError{"Please Select Input Delay (INPUT " + std::to_string(n) + ")"};
+            return ValidationError{Field::InputDelay, n,
+                                   "Please Select Input Delay (INPUT " + std::to_string(n) + ")"};
         img[image::kDelays + n - 1] = static_cast<std::uint8_t>(*p);
     }
     return std::nullopt;
 }
 
+// A switch that is on needs a time on its list, and a position the list has.
 bool hasTime(bool switchOn, const Position& p) {
+    if (p && (*p < 0 || *p >= kTimePositions))
+        return false;
     return !switchOn || p.has_value();
 }
 
@@ -40,17 +45,11 @@ EncodeResult EncodeConfiguration(const ConfigModel& model) {
 
     img[image::kAutoAckFlag] = g.autoAck ? image::kAutoAckOn : image::kAutoAckOff;
     if (!hasTime(g.autoAck, g.autoAckTime))
-        return ValidationError{kSelectTimeDelayMessage};
+        return ValidationError{Field::AutoAckTime, 0, kSelectTimeDelayMessage};
     img[image::kAutoAckTime] = timeCode(g.autoAck, g.autoAckTime);
 
-    // The window always holds a known rate and count; a record built elsewhere may not.
-    const auto flash = flashRateCode(g.flashRateMs);
-    if (!flash)
-        return ValidationError{"Invalid Flash Rate"};
-    if (!isPointCount(g.pointCount))
-        return ValidationError{"Invalid Point Count"};
-    img[image::kFlashRate] = *flash;
-    img[image::kPointCount] = static_cast<std::uint8_t>(g.pointCount);
+    img[image::kFlashRate] = flashRateCode(g.flashRate);
+    img[image::kPointCount] = pointCountByte(g.pointCount);
     img[image::kReserved] = image::kReservedValue;
 
     if (auto err = encodeDelays(model, img))
@@ -59,7 +58,7 @@ EncodeResult EncodeConfiguration(const ConfigModel& model) {
     img[image::kRingbackFlag] = g.ringback ? 1 : 0;
     img[image::kReAlarmFlag] = g.reAlarm ? 1 : 0;
     if (!hasTime(g.reAlarm, g.ringbackTime))
-        return ValidationError{kSelectTimeDelayMessage};
+        return ValidationError{Field::RingbackTime, 0, kSelectTimeDelayMessage};
     img[image::kRingbackTime] = timeCode(g.reAlarm, g.ringbackTime);
     return img;
 }

@@ -9,17 +9,8 @@ namespace {
 using Element = InputEditor::Element;
 using Choice = InputEditor::Choice;
 
-// The words a setter's choices stand for. For the two boxes the first choice ticks the box,
-// which is the second word of the image's pair.
-struct ChoiceWords {
-    const char* first;
-    const char* second;
-};
-
-ChoiceWords choiceWords(Attribute a) {
-    const WordPair w = wordsOf(a);
-    const bool box = a == Attribute::OutputBoth || a == Attribute::FaultIndicator;
-    return box ? ChoiceWords{w.second, w.first} : ChoiceWords{w.first, w.second};
+bool isBox(Attribute a) {
+    return a == Attribute::OutputBoth || a == Attribute::FaultIndicator;
 }
 
 bool isWord(std::string_view text, std::string_view word) {
@@ -33,105 +24,104 @@ bool isWord(std::string_view text, std::string_view word) {
     return true;
 }
 
-// The option pairs: which attribute each option stores, and with which choice.
-struct OptionRow {
-    Element option;
+// Which attribute and value each element shows: an option is selected, a box ticked, while
+// its attribute holds that value.
+struct ElementRow {
+    Element element;
     Attribute attribute;
-    Choice choice;
+    Word word;
 };
-constexpr OptionRow kOptions[] = {
-    {Element::No, Attribute::InputType, Choice::First},
-    {Element::Nc, Attribute::InputType, Choice::Second},
-    {Element::Manual, Attribute::FaultType, Choice::First},
-    {Element::Auto, Attribute::FaultType, Choice::Second},
-    {Element::Buzzer, Attribute::OutputType, Choice::First},
-    {Element::Bell, Attribute::OutputType, Choice::Second},
+constexpr ElementRow kElementRows[] = {
+    {Element::Indicator, Attribute::FaultIndicator, Word::Second},
+    {Element::No, Attribute::InputType, Word::First},
+    {Element::Nc, Attribute::InputType, Word::Second},
+    {Element::Manual, Attribute::FaultType, Word::First},
+    {Element::Auto, Attribute::FaultType, Word::Second},
+    {Element::Buzzer, Attribute::OutputType, Word::First},
+    {Element::Bell, Attribute::OutputType, Word::Second},
+    {Element::Both, Attribute::OutputBoth, Word::Second},
 };
 
-const OptionRow& rowOf(Element option) {
-    for (const OptionRow& r : kOptions)
-        if (r.option == option)
-            return r;
-    return kOptions[0]; // unreachable: every option has a row
+const ElementRow& rowOf(Element e) {
+    return kElementRows[static_cast<std::size_t>(e)];
 }
 
-Element optionFor(Attribute a, Choice c) {
-    for (const OptionRow& r : kOptions)
-        if (r.attribute == a && r.choice == c)
-            return r.option;
+Element optionFor(Attribute a, Word w) {
+    for (const ElementRow& r : kElementRows)
+        if (r.attribute == a && r.word == w)
+            return r.element;
     return Element::No; // unreachable: only called for the three option attributes
 }
 
 } // namespace
 
+bool InputEditor::isOn(Element e) const {
+    const ElementRow& r = rowOf(e);
+    return words_.word(r.attribute) == r.word;
+}
+
+bool InputEditor::isEnabled(Element e) const {
+    switch (e) {
+    case Element::Manual:
+    case Element::Auto:
+        return resetEnabled_;
+    case Element::Buzzer:
+    case Element::Bell:
+        return sounderEnabled_;
+    case Element::Both:
+        return bothEnabled_;
+    case Element::Indicator:
+    case Element::No:
+    case Element::Nc:
+        break;
+    }
+    return true;
+}
+
 std::optional<Choice> InputEditor::matchWord(Attribute a, std::string_view text) {
-    const ChoiceWords w = choiceWords(a);
-    if (isWord(text, w.first))
+    if (isWord(text, wordText(a, choiceWord(a, Choice::First))))
         return Choice::First;
-    if (isWord(text, w.second))
+    if (isWord(text, wordText(a, choiceWord(a, Choice::Second))))
         return Choice::Second;
     return std::nullopt;
 }
 
-const char* InputEditor::choiceWord(Attribute a, Choice c) {
-    const ChoiceWords w = choiceWords(a);
-    return c == Choice::First ? w.first : w.second;
-}
-
-Element InputEditor::partner(Element option) {
-    const OptionRow& r = rowOf(option);
-    return optionFor(r.attribute, r.choice == Choice::First ? Choice::Second : Choice::First);
-}
-
-void InputEditor::store(Attribute a, Choice c) {
-    words_.word(a) = choiceWord(a, c);
+Word InputEditor::choiceWord(Attribute a, Choice c) {
+    const bool first = (c == Choice::First) != isBox(a);
+    return first ? Word::First : Word::Second;
 }
 
 void InputEditor::select(Element option) {
     if (!isOption(option) || isOn(option))
         return;
-    on_[index(partner(option))] = false;
-    on_[index(option)] = true;
-    onSelected(option);
+    const ElementRow& r = rowOf(option);
+    words_.setWord(r.attribute, r.word);
 }
 
 void InputEditor::setTicked(Element box, bool ticked) {
     if (isOption(box) || isOn(box) == ticked)
         return;
-    on_[index(box)] = ticked;
+    words_.setWord(rowOf(box).attribute, ticked ? Word::Second : Word::First);
     if (box == Element::Both)
         onBothChanged(ticked);
     else
         onIndicatorChanged(ticked);
 }
 
-void InputEditor::onSelected(Element option) {
-    const OptionRow& r = rowOf(option);
-    store(r.attribute, r.choice);
-}
-
 // Either way the box changes, the sounder goes back to BUZZER.
 void InputEditor::onBothChanged(bool ticked) {
-    store(Attribute::OutputBoth, ticked ? Choice::First : Choice::Second);
-    enable(Element::Buzzer, !ticked);
-    enable(Element::Bell, !ticked);
+    sounderEnabled_ = !ticked;
     select(Element::Buzzer);
 }
 
 // Either way the role changes, the input starts again from MANUAL, SINGLE, BUZZER.
 void InputEditor::onIndicatorChanged(bool ticked) {
     const bool enabled = !ticked;
-    store(Attribute::FaultIndicator, ticked ? Choice::First : Choice::Second);
-    store(Attribute::FaultType, Choice::First);
-    enable(Element::Manual, enabled);
-    enable(Element::Auto, enabled);
+    resetEnabled_ = enabled;
     select(Element::Manual);
-    store(Attribute::OutputBoth, Choice::Second);
-    enable(Element::Both, enabled);
+    bothEnabled_ = enabled;
     setTicked(Element::Both, false); // its own behaviour enables the sounder options...
-    store(Attribute::OutputType, Choice::First);
-    enable(Element::Buzzer, enabled); // ...so this comes after it
-    enable(Element::Bell, enabled);
+    sounderEnabled_ = enabled;       // ...so this comes after it
     select(Element::Buzzer);
 }
 
@@ -141,25 +131,18 @@ void InputEditor::set(Attribute a, Choice c) {
     case Attribute::InputType:
     case Attribute::FaultType:
     case Attribute::OutputType: // whatever Both and the role say
-        select(optionFor(a, c));
-        store(a, c);
+        select(optionFor(a, choiceWord(a, c)));
         return;
     case Attribute::OutputBoth:
         setTicked(Element::Both, first);
-        enable(Element::Buzzer, !first); // also on an indicator input
-        enable(Element::Bell, !first);
-        store(a, c);
+        sounderEnabled_ = !first; // also on an indicator input
         return;
     case Attribute::FaultIndicator:
         setTicked(Element::Indicator, first);
-        enable(Element::Manual, !first);
-        enable(Element::Auto, !first);
-        enable(Element::Both, !first);
-        if (first || !isOn(Element::Both)) {
-            enable(Element::Buzzer, !first);
-            enable(Element::Bell, !first);
-        }
-        store(a, c);
+        resetEnabled_ = !first;
+        bothEnabled_ = !first;
+        if (first || !isOn(Element::Both))
+            sounderEnabled_ = !first;
         return;
     }
 }

@@ -2,99 +2,177 @@
 
 #include "Decoding.h"
 
+#include <utility>
+
 namespace orvex {
 
-PanelEditor::PanelEditor() {
-    delays_.fill(0);
+// Gathers what one change touches, however deeply its steps nest, and tells the listener once
+// the outermost step is done.
+class PanelEditor::Edit {
+  public:
+    explicit Edit(PanelEditor& p) : p_(p) { ++p_.depth_; }
+    ~Edit() {
+        if (--p_.depth_ > 0 || !p_.pending_.any())
+            return;
+        const Changes done = std::exchange(p_.pending_, Changes{});
+        if (p_.listener_)
+            p_.listener_(done);
+    }
+    Edit(const Edit&) = delete;
+    Edit& operator=(const Edit&) = delete;
+
+  private:
+    PanelEditor& p_;
+};
+
+void PanelEditor::setInput(int n, Attribute a, Choice c) {
+    Edit edit(*this);
+    inputs_[index(n)].set(a, c);
+    touchInput(n);
 }
 
-void PanelEditor::selectPointCount(int count) {
-    if (count == pointCount_)
-        return;
+void PanelEditor::selectOption(int n, Element option) {
+    Edit edit(*this);
+    inputs_[index(n)].select(option);
+    touchInput(n);
+}
+
+void PanelEditor::setTicked(int n, Element box, bool ticked) {
+    Edit edit(*this);
+    inputs_[index(n)].setTicked(box, ticked);
+    touchInput(n);
+}
+
+void PanelEditor::setAll(Attribute a, Choice c) {
+    Edit edit(*this);
+    for (int n = 1; n <= kInputCount; ++n)
+        setInput(n, a, c);
+}
+
+void PanelEditor::selectDelay(int n, Position p) {
+    Edit edit(*this);
+    delays_[index(n)] = p;
+    touchDelay(n);
+}
+
+void PanelEditor::selectAllDelays(Position p) {
+    Edit edit(*this);
+    for (int n = 1; n <= kInputCount; ++n)
+        selectDelay(n, p);
+}
+
+bool PanelEditor::pageEnabled(int page) const {
+    return page == 0 || page <= static_cast<int>(pointCount_);
+}
+
+std::array<bool, PanelEditor::kPages> PanelEditor::pages() const {
+    std::array<bool, kPages> p{};
+    for (int i = 0; i < kPages; ++i)
+        p[std::size_t(i)] = pageEnabled(i);
+    return p;
+}
+
+void PanelEditor::selectPointCount(PointCount count) {
+    Edit edit(*this);
     pointCount_ = count;
-    const int k = (count - 16) / 8;
-    for (int p = 2; p <= kPages; ++p)
-        pages_[std::size_t(p - 1)] = p - 1 <= k;
+    touchGlobals();
+}
+
+void PanelEditor::selectFlashRate(FlashRate rate) {
+    Edit edit(*this);
+    flashRate_ = rate;
+    touchGlobals();
+}
+
+void PanelEditor::Switched::runRule() {
+    ruleRan = true;
+    if (!on)
+        selected.reset();
+}
+
+void PanelEditor::setSwitch(Switched& s, bool ticked) {
+    Edit edit(*this);
+    touchGlobals();
+    if (ticked == s.on)
+        return;
+    s.on = ticked;
+    s.runRule();
 }
 
 void PanelEditor::setAutoAck(bool ticked) {
-    if (ticked == autoAck_)
-        return;
-    autoAck_ = ticked;
-    autoAckRule();
+    setSwitch(autoAck_, ticked);
 }
 
-void PanelEditor::setReAlarm(bool ticked) {
-    if (ticked == reAlarm_)
-        return;
-    reAlarm_ = ticked;
-    reAlarmRule();
+void PanelEditor::selectAutoAckTime(Position p) {
+    Edit edit(*this);
+    autoAck_.selected = p;
+    touchGlobals();
 }
 
-// A list follows its box; clearing the box also empties it, and ticking it again restores
-// nothing.
-void PanelEditor::listRule(bool ticked, TimeList& list) {
-    list.enabled = ticked;
-    list.labelEnabled = ticked;
-    if (!ticked)
-        list.selected.reset();
-}
-
-void PanelEditor::autoAckRule() {
-    listRule(autoAck_, autoAckTime_);
+void PanelEditor::setRingback(bool ticked) {
+    Edit edit(*this);
+    ringback_ = ticked;
+    touchGlobals();
 }
 
 // The minutes list belongs to re-alarm; ringback on its own enables nothing.
-void PanelEditor::reAlarmRule() {
-    listRule(reAlarm_, ringbackTime_);
+void PanelEditor::setReAlarm(bool ticked) {
+    setSwitch(reAlarm_, ticked);
+}
+
+void PanelEditor::selectRingbackTime(Position p) {
+    Edit edit(*this);
+    reAlarm_.selected = p;
+    touchGlobals();
+}
+
+void PanelEditor::setCurrentAddress(std::uint8_t address) {
+    Edit edit(*this);
+    currentAddress_ = address;
+    pending_.address = true;
+}
+
+void PanelEditor::applyTime(const TimeCodeEffect& e, Switched& s) {
+    switch (e.kind) {
+    case TimeCodeEffect::SwitchOffAndClear:
+        s.on = false;
+        s.runRule(); // also when the box was clear already
+        s.selected.reset();
+        break;
+    case TimeCodeEffect::Select:
+        s.selected = e.position;
+        break;
+    case TimeCodeEffect::ClearSelection:
+        s.selected.reset();
+        break;
+    }
 }
 
 void PanelEditor::decode(std::uint8_t address, const ReadImage& readImage) {
+    Edit edit(*this);
     const DecodedImage d = DecodeImage(imageOf(readImage));
-    currentAddress_ = std::to_string(address);
+    setCurrentAddress(address);
     for (const Attribute a : kAttributes) // the order matters, see Attribute
-        for (int n = 1; n <= kInputCount; ++n)
-            if (const auto c = InputEditor::matchWord(a, d.words[std::size_t(n - 1)].word(a)))
-                input(n).set(a, *c);
-    const auto applyTime = [](const TimeCodeEffect& e, auto switchOff, TimeList& list) {
-        switch (e.kind) {
-        case TimeCodeEffect::SwitchOffAndClear:
-            switchOff();
-            list.selected.reset();
-            break;
-        case TimeCodeEffect::Select:
-            list.selected = e.position;
-            break;
-        case TimeCodeEffect::ClearSelection:
-            list.selected.reset();
-            break;
+        for (int n = 1; n <= kInputCount; ++n) {
+            const Word w = d.words[index(n)].word(a);
+            setInput(n, a,
+                     w == InputEditor::choiceWord(a, Choice::First) ? Choice::First
+                                                                    : Choice::Second);
         }
-    };
+    touchGlobals();
     if (d.autoAck)
         setAutoAck(*d.autoAck);
-    applyTime(
-        d.autoAckTime,
-        [this] {
-            autoAck_ = false;
-            autoAckRule(); // also when the box was clear already
-        },
-        autoAckTime_);
-    if (d.flashRateMs)
-        flashRateMs_ = *d.flashRateMs;
+    applyTime(d.autoAckTime, autoAck_);
+    if (d.flashRate)
+        flashRate_ = *d.flashRate;
     if (d.pointCount)
-        selectPointCount(*d.pointCount);
+        pointCount_ = *d.pointCount;
     for (int n = 1; n <= kInputCount; ++n)
-        if (const Position p = d.delays[std::size_t(n - 1)])
+        if (const Position p = d.delays[index(n)])
             selectDelay(n, p);
     if (d.reAlarm)
         setReAlarm(*d.reAlarm);
-    applyTime(
-        d.ringbackTime,
-        [this] {
-            reAlarm_ = false;
-            reAlarmRule();
-        },
-        ringbackTime_);
+    applyTime(d.ringbackTime, reAlarm_);
     if (d.ringback)
         ringback_ = *d.ringback;
 }
@@ -102,18 +180,18 @@ void PanelEditor::decode(std::uint8_t address, const ReadImage& readImage) {
 ConfigModel PanelEditor::model() const {
     ConfigModel m;
     for (int n = 1; n <= kInputCount; ++n) {
-        InputSettings& in = m.inputs[std::size_t(n - 1)];
+        InputSettings& in = m.inputs[index(n)];
         static_cast<InputWords&>(in) = input(n).words();
         in.delay = delay(n);
     }
     GlobalSettings& g = m.global;
     g.pointCount = pointCount_;
-    g.flashRateMs = flashRateMs_;
-    g.autoAck = autoAck_;
-    g.autoAckTime = autoAckTime_.selected;
+    g.flashRate = flashRate_;
+    g.autoAck = autoAck_.on;
+    g.autoAckTime = autoAck_.selected;
     g.ringback = ringback_;
-    g.reAlarm = reAlarm_;
-    g.ringbackTime = ringbackTime_.selected;
+    g.reAlarm = reAlarm_.on;
+    g.ringbackTime = reAlarm_.selected;
     return m;
 }
 

@@ -5,55 +5,86 @@
 #include "InputEditor.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
-#include <string>
+#include <functional>
 
 namespace orvex {
 
-// The whole editor's rules without a window: the 64 input editors, their delays, the global
-// settings with the state of their lists, the reactions that ticking a box or choosing a
-// point count runs, and decoding of a read image into all of it, step by step as the window
-// does it. A program without a window reads a panel through this.
+// The whole editor's state and rules without a window: the 64 input editors, their delays, the
+// global settings with their time lists, the reactions that ticking a box or choosing a point
+// count runs, and decoding of a read image into all of it, step by step as the window does it.
+// Every fact is held once; what follows from others (pages, the state of the time lists'
+// labels) is computed. Every change, whatever made it, ends in one notification of what it
+// touched, from which a window draws itself. A program without a window reads a panel through
+// this.
 class PanelEditor {
   public:
-    // A time list with its selection, and whether it and its label are enabled.
+    using Element = InputEditor::Element;
+    using Choice = InputEditor::Choice;
+
+    // What one change touched. Parts that were set to the value they had may be named too.
+    struct Changes {
+        std::bitset<kInputCount> inputs; // bit n - 1: input n's editor
+        std::bitset<kInputCount> delays; // bit n - 1: input n's delay
+        bool globals = false;            // point count, pages, flash rate, switches, time lists
+        bool address = false;
+        [[nodiscard]] bool any() const {
+            return inputs.any() || delays.any() || globals || address;
+        }
+    };
+    using Listener = std::function<void(const Changes&)>;
+
+    // A time list as it shows: its selection, and whether it and its label are enabled.
     struct TimeList {
-        Position selected = 0;
+        Position selected;
         bool enabled = false;
         bool labelEnabled = true;
     };
     static constexpr int kPages = 7;
 
-    PanelEditor();
+    PanelEditor() = default;
+    PanelEditor(const PanelEditor&) = delete;
+    PanelEditor& operator=(const PanelEditor&) = delete;
 
-    [[nodiscard]] InputEditor& input(int n) { return inputs_[std::size_t(n - 1)]; }
-    [[nodiscard]] const InputEditor& input(int n) const { return inputs_[std::size_t(n - 1)]; }
-    [[nodiscard]] Position delay(int n) const { return delays_[std::size_t(n - 1)]; }
-    void selectDelay(int n, Position p) { delays_[std::size_t(n - 1)] = p; }
+    // One listener, told after each change, once the state is final.
+    void setListener(Listener listener) { listener_ = std::move(listener); }
 
-    [[nodiscard]] int pointCount() const { return pointCount_; }
-    // Runs the point-count rule when the count changes: page p's tab is enabled when the count
-    // reaches its inputs; page 1 always is.
-    void selectPointCount(int count);
-    [[nodiscard]] bool pageEnabled(int page) const { return pages_[std::size_t(page)]; }
-    [[nodiscard]] const std::array<bool, kPages>& pages() const { return pages_; }
-    [[nodiscard]] int flashRateMs() const { return flashRateMs_; }
-    void selectFlashRate(int ms) { flashRateMs_ = ms; }
+    [[nodiscard]] const InputEditor& input(int n) const { return inputs_[index(n)]; }
+    [[nodiscard]] Position delay(int n) const { return delays_[index(n)]; }
+
+    // An input editor's property setter, click on an option and toggle of a box.
+    void setInput(int n, Attribute a, Choice c);
+    void selectOption(int n, Element option);
+    void setTicked(int n, Element box, bool ticked);
+    // A group command: the setter on every input, 1 to 64.
+    void setAll(Attribute a, Choice c);
+    void selectDelay(int n, Position p);
+    void selectAllDelays(Position p);
+
+    [[nodiscard]] PointCount pointCount() const { return pointCount_; }
+    // Page p's tab (0..6) is enabled when the point count reaches its inputs; page 1 always is.
+    [[nodiscard]] bool pageEnabled(int page) const;
+    [[nodiscard]] std::array<bool, kPages> pages() const;
+    void selectPointCount(PointCount count);
+    [[nodiscard]] FlashRate flashRate() const { return flashRate_; }
+    void selectFlashRate(FlashRate rate);
 
     // Ticking or clearing a box runs its rule when its state changes.
-    [[nodiscard]] bool autoAck() const { return autoAck_; }
+    [[nodiscard]] bool autoAck() const { return autoAck_.on; }
     void setAutoAck(bool ticked);
-    [[nodiscard]] const TimeList& autoAckTime() const { return autoAckTime_; }
-    void selectAutoAckTime(Position p) { autoAckTime_.selected = p; }
+    [[nodiscard]] TimeList autoAckTime() const { return autoAck_.list(); }
+    void selectAutoAckTime(Position p);
     [[nodiscard]] bool ringback() const { return ringback_; }
-    void setRingback(bool ticked) { ringback_ = ticked; } // no rule: it enables nothing
-    [[nodiscard]] bool reAlarm() const { return reAlarm_; }
+    void setRingback(bool ticked); // no rule: it enables nothing
+    [[nodiscard]] bool reAlarm() const { return reAlarm_.on; }
     void setReAlarm(bool ticked);
-    [[nodiscard]] const TimeList& ringbackTime() const { return ringbackTime_; }
-    void selectRingbackTime(Position p) { ringbackTime_.selected = p; }
+    [[nodiscard]] TimeList ringbackTime() const { return reAlarm_.list(); }
+    void selectRingbackTime(Position p);
 
-    [[nodiscard]] const std::string& currentAddress() const { return currentAddress_; }
-    std::string newAddress = "1";
+    // The bus address the panel answered from, or was last given.
+    [[nodiscard]] std::uint8_t currentAddress() const { return currentAddress_; }
+    void setCurrentAddress(std::uint8_t address);
 
     // Sets everything a read image carries, as "ReadConfig." does.
     void decode(std::uint8_t address, const ReadImage& readImage);
@@ -61,21 +92,42 @@ class PanelEditor {
     [[nodiscard]] ConfigModel model() const;
 
   private:
-    void autoAckRule();
-    void reAlarmRule();
-    static void listRule(bool ticked, TimeList& list);
+    // A switch with its time list. The list is enabled exactly while the switch is on; its
+    // label is enabled too until the switch's rule first runs, and then follows the list.
+    struct Switched {
+        bool on = false;
+        Position selected = 0;
+        bool ruleRan = false;
+        [[nodiscard]] TimeList list() const { return {selected, on, on || !ruleRan}; }
+        // The list follows its box; clearing the box also empties it, and ticking it again
+        // restores nothing.
+        void runRule();
+    };
+    class Edit;
+
+    static std::size_t index(int n) { return static_cast<std::size_t>(n - 1); }
+    void setSwitch(Switched& s, bool ticked);
+    void applyTime(const TimeCodeEffect& e, Switched& s);
+    void touchInput(int n) { pending_.inputs.set(index(n)); }
+    void touchDelay(int n) { pending_.delays.set(index(n)); }
+    void touchGlobals() { pending_.globals = true; }
 
     std::array<InputEditor, kInputCount> inputs_;
-    std::array<Position, kInputCount> delays_;
-    int pointCount_ = 16;
-    std::array<bool, kPages> pages_{true, false, false, false, false, false, false};
-    int flashRateMs_ = 250;
-    bool autoAck_ = false;
-    TimeList autoAckTime_;
+    std::array<Position, kInputCount> delays_ = [] {
+        std::array<Position, kInputCount> d;
+        d.fill(0);
+        return d;
+    }();
+    PointCount pointCount_ = PointCount::P16;
+    FlashRate flashRate_ = FlashRate::Ms250;
+    Switched autoAck_;
     bool ringback_ = false;
-    bool reAlarm_ = false;
-    TimeList ringbackTime_;
-    std::string currentAddress_ = "1";
+    Switched reAlarm_;
+    std::uint8_t currentAddress_ = 1;
+
+    Listener listener_;
+    Changes pending_;
+    int depth_ = 0;
 };
 
 } // namespace orvex

@@ -1,7 +1,9 @@
 #include "AppLink.h"
 
+#include "BusAddress.h"
 #include "MainWindow.h"
 #include "Messages.h"
+#include "Numbers.h"
 #include "PortSettings.h"
 #include "QtSerialPort.h"
 
@@ -69,8 +71,11 @@ std::string AppLink::newAddressText() const {
     return window_.newAddressBox()->text().toStdString();
 }
 
+// The link copies only a new address it has checked and sent; the box then shows it from the
+// window's state.
 void AppLink::setCurrentAddressText(const std::string& text) {
-    window_.currentAddressBox()->setText(QString::fromStdString(text));
+    if (const auto address = parseWholeNumber(text, 0, kMaxAddressByte))
+        window_.state().setCurrentAddress(static_cast<std::uint8_t>(*address));
 }
 
 CommPortSetting AppLink::commPortSetting() const {

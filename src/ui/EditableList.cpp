@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalBlocker>
 
 namespace orvex {
 namespace {
@@ -30,7 +31,7 @@ EditableList::EditableList(QWidget* parent) : QComboBox(parent) {
     connect(edit, &QLineEdit::editingFinished, this, [this] { finishingTypedText_ = false; });
     connect(edit, &QLineEdit::textEdited, this, [this] {
         typed_ = true;
-        setSelected(std::nullopt);
+        emit positionChanged(std::nullopt);
     });
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::activated, this, &EditableList::onActivated);
@@ -40,33 +41,32 @@ void EditableList::onActivated(int index) {
     if (finishingTypedText_)
         return;
     typed_ = false;
-    setSelected(index >= 0 ? Position(index) : Position());
+    emit positionChanged(index >= 0 ? Position(index) : Position());
 }
 
-void EditableList::setSelected(Position p) {
-    const bool changed = p != selected_;
-    selected_ = p;
-    if (changed)
-        emit positionChanged(p);
+void EditableList::setEntries(const QStringList& entries) {
+    const QSignalBlocker quiet(this);
+    addItems(entries);
+    setCurrentIndex(-1);
+    setEditText(QString());
 }
 
-void EditableList::setEntries(QAbstractItemModel* entries) {
-    setModel(entries);
-    setSelected(std::nullopt);
+Position EditableList::selectedPosition() const {
+    if (typed_ || currentIndex() < 0)
+        return std::nullopt;
+    return currentIndex();
 }
 
-void EditableList::selectPosition(int position) {
-    if (position < 0 || position >= count())
+void EditableList::showPosition(Position p) {
+    const QSignalBlocker quiet(this);
+    if (p && *p >= 0 && *p < count()) {
+        typed_ = false;
+        setCurrentIndex(*p);
+        setEditText(itemText(*p)); // also when the index was already current
         return;
-    typed_ = false;
-    setSelected(position);
-    setCurrentIndex(position);
-    setEditText(itemText(position)); // also when the index was already current
-}
-
-void EditableList::clearSelection() {
-    typed_ = false;
-    setSelected(std::nullopt);
+    }
+    if (typed_)
+        return;
     setCurrentIndex(-1);
     setEditText(QString());
 }

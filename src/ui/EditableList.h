@@ -7,28 +7,28 @@
 namespace orvex {
 
 // An editable drop-down list whose value is the position the user picked, not its text.
-// Typing into it leaves it with no position, even when the typed text equals an entry.
+// Typing into it leaves it with no position, even when the typed text equals an entry. The
+// position it shows comes from its owner (showPosition()); what it tells is what the user did.
 class EditableList : public QComboBox {
     Q_OBJECT
   public:
     explicit EditableList(QWidget* parent = nullptr);
 
-    // Lists with the same entries share one model: there are 65 delay lists.
-    void setEntries(QAbstractItemModel* entries);
+    void setEntries(const QStringList& entries);
 
-    Position selectedPosition() const { return selected_; }
-    void selectPosition(int position);
-    void clearSelection();
+    // The position on view: the current entry, or none while the text is typed or empty.
+    Position selectedPosition() const;
+    // Shows the position given, or an empty text. A text the user typed is kept when there is
+    // no position to show: it is the user's own, and stands for no position already.
+    void showPosition(Position p);
 
   signals:
-    // The position changed hands: picked, typed over, or set by the program.
+    // The user picked an entry or typed over the text.
     void positionChanged(orvex::Position position);
 
   private:
     void onActivated(int index);
-    void setSelected(Position p);
 
-    Position selected_;
     bool typed_ = false;
     bool finishingTypedText_ = false;
 };

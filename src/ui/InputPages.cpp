@@ -62,7 +62,7 @@ InputSlot slotOf(int n) {
     return {column.page, (n - 1) % kRowsPerPage, column.editorLeft, column.delayLeft};
 }
 
-InputPages::InputPages(QWidget* parent) : QWidget(parent) {
+InputPages::InputPages(PanelEditor& panel, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SSTab1"));
     resize(tw(kContainerWidth), tw(kContainerHeight));
     tabs_ = new QTabBar(this);
@@ -75,7 +75,7 @@ InputPages::InputPages(QWidget* parent) : QWidget(parent) {
         buildPage(p);
     }
     for (int n = 1; n <= kInputCount; ++n)
-        buildSlot(n);
+        buildSlot(panel, n);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int page) {
         if (!applyingPointCount_ && page >= 0)
             showPage(page);
@@ -106,11 +106,11 @@ void InputPages::buildPage(int p) {
     bars_[p] = bar;
 }
 
-void InputPages::buildSlot(int n) {
+void InputPages::buildSlot(PanelEditor& panel, int n) {
     const InputSlot s = slotOf(n);
     QFrame* frame = frames_[s.page];
 
-    auto* editor = new InputProperties(frame);
+    auto* editor = new InputProperties(panel, n, frame);
     editor->setObjectName(QStringLiteral("InputP%1").arg(n));
     editor->move(tw(s.editorLeft), tw(s.homeTop()));
     editors_[n - 1] = editor;

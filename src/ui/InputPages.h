@@ -13,6 +13,7 @@ namespace orvex {
 
 class EditableList;
 class InputProperties;
+class PanelEditor;
 
 // Where input n stands: its page (0..6), its row (0..7) and the lefts of its editor and delay
 // frame, in twips.
@@ -38,7 +39,8 @@ constexpr int kScrollMax = InputSlot::kRowPitch; // one row
 class InputPages : public QWidget {
     Q_OBJECT
   public:
-    explicit InputPages(QWidget* parent = nullptr);
+    // The editors draw the inputs of `panel`.
+    InputPages(PanelEditor& panel, QWidget* parent = nullptr);
 
     InputProperties* editor(int n) const { return editors_[n - 1]; }
     EditableList* delayBox(int n) const { return delays_[n - 1]; }
@@ -54,7 +56,7 @@ class InputPages : public QWidget {
 
   private:
     void buildPage(int page);
-    void buildSlot(int n);
+    void buildSlot(PanelEditor& panel, int n);
     void showPage(int page);
 
     QTabBar* tabs_ = nullptr;

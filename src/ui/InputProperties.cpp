@@ -40,8 +40,6 @@ QColor highlightColour() {
     return QColor(0xC0, 0xC0, 0xC0);
 }
 
-// Styles draw disabled captions in a light grey that vanishes on the highlight; a disabled
-// option can be the selected one (Bell under Both), so its caption gets a darker grey.
 QColor disabledCaptionColour() {
     return QColor(0x6D, 0x6D, 0x6D);
 }
@@ -72,15 +70,25 @@ bool isNumber(const QVariant& value) {
 // The highlight is the option's own background; Window is set for every colour group, so a
 // disabled option shows it too. Button stays inherited and follows the application palette.
 // The lit caption is dark on the light highlight whatever the palette (a dark one draws
-// captions light); the other option's caption follows the palette.
+// captions light); the other option's caption follows the palette. Styles draw disabled
+// captions in a light grey that vanishes on the highlight; a disabled option can be the
+// selected one (Bell under Both), so its caption gets a darker grey. One palette is set per
+// drawing, and only when the option's lit state differs from what it shows.
 void paintOption(QRadioButton* option, bool lit) {
-    QPalette palette = option->palette();
-    palette.setColor(QPalette::Window, lit ? highlightColour() : palette.color(QPalette::Button));
     const QPalette inherited = option->parentWidget()->palette();
+    QPalette palette = inherited;
+    palette.setColor(QPalette::Window, lit ? highlightColour() : inherited.color(QPalette::Button));
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         palette.setColor(group, QPalette::WindowText,
                          lit ? litCaptionColour() : inherited.color(group, QPalette::WindowText));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, disabledCaptionColour());
     option->setPalette(palette);
+}
+
+// Whether the option is drawn lit: read off its own palette, so the widget keeps no record.
+bool shownLit(const QRadioButton* option) {
+    return option->testAttribute(Qt::WA_SetPalette) &&
+           option->palette().color(QPalette::Window) == highlightColour();
 }
 
 // Buttons fill with Button by default; the highlight goes on Window instead, so that Button
@@ -88,9 +96,6 @@ void paintOption(QRadioButton* option, bool lit) {
 void styleOption(QRadioButton* option) {
     option->setBackgroundRole(QPalette::Window);
     option->setAutoFillBackground(true);
-    QPalette palette = option->palette();
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, disabledCaptionColour());
-    option->setPalette(palette);
 }
 
 QFont labelFont() {
@@ -102,11 +107,12 @@ QFont labelFont() {
 
 } // namespace
 
-InputProperties::InputProperties(QWidget* parent) : QWidget(parent) {
+InputProperties::InputProperties(PanelEditor& panel, int n, QWidget* parent)
+    : QWidget(parent), panel_(panel), n_(n) {
     resize(sizeHint());
     buildChildren();
     wireBehaviours();
-    runCreationSteps();
+    render();
 }
 
 QSize InputProperties::sizeHint() const {
@@ -131,37 +137,21 @@ void InputProperties::buildChildren() {
 
 // Reactions hang on toggled, not clicked, so that program steps on an element run them as the
 // user's clicks do. Only an option that becomes selected reacts; its partner's toggled(false)
-// is part of the same change.
+// is part of the same change. The state's owner then has the editor drawn again.
 void InputProperties::wireBehaviours() {
     for (std::size_t i = 0; i < elements_.size(); ++i) {
         const auto e = static_cast<Element>(i);
         connect(elements_[i], &QAbstractButton::toggled, this, [this, e](bool on) {
-            if (InputEditor::isOption(e) && !on)
-                return;
-            if (InputEditor::isOption(e))
-                rules_->select(e);
-            else
-                rules_->setTicked(e, on);
-            showRules();
+            if (!InputEditor::isOption(e))
+                panel_.setTicked(n_, e, on);
+            else if (on)
+                panel_.selectOption(n_, e);
         });
     }
 }
 
-// The rules start where the editor does at creation: NO, MANUAL, BUZZER, SINGLE, FAULT, all
-// enabled, the highlight on NO, Manual and Buzzer.
-void InputProperties::runCreationSteps() {
-    for (std::size_t i = 0; i < elements_.size(); ++i)
-        if (auto* option = qobject_cast<QRadioButton*>(elements_[i]))
-            paintOption(option, false);
-    showRules();
-}
-
-void InputProperties::bind(InputEditor& rules) {
-    rules_ = &rules;
-    showRules();
-}
-
-void InputProperties::showRules() {
+void InputProperties::render() {
+    const InputEditor& state = rules();
     std::array<QSignalBlocker, InputEditor::kElements> quiet{
         QSignalBlocker(elements_[0]), QSignalBlocker(elements_[1]), QSignalBlocker(elements_[2]),
         QSignalBlocker(elements_[3]), QSignalBlocker(elements_[4]), QSignalBlocker(elements_[5]),
@@ -169,15 +159,20 @@ void InputProperties::showRules() {
     for (std::size_t i = 0; i < elements_.size(); ++i) {
         const auto e = static_cast<Element>(i);
         QAbstractButton* b = elements_[i];
-        if (b->isChecked() != rules_->isOn(e))
-            b->setChecked(rules_->isOn(e));
-        if (b->isEnabled() != rules_->isEnabled(e))
-            b->setEnabled(rules_->isEnabled(e));
-        if (InputEditor::isOption(e) && litShown_[i] != rules_->isLit(e)) {
-            paintOption(static_cast<QRadioButton*>(b), rules_->isLit(e));
-            litShown_[i] = rules_->isLit(e);
-        }
+        if (b->isChecked() != state.isOn(e))
+            b->setChecked(state.isOn(e));
+        if (b->isEnabled() != state.isEnabled(e))
+            b->setEnabled(state.isEnabled(e));
+        if (auto* option = qobject_cast<QRadioButton*>(b);
+            option &&
+            (!option->testAttribute(Qt::WA_SetPalette) || shownLit(option) != state.isLit(e)))
+            paintOption(option, state.isLit(e));
     }
+}
+
+QString InputProperties::word(Attribute a) const {
+    const std::string_view w = wordText(a, rules().word(a));
+    return QString::fromLatin1(w.data(), qsizetype(w.size()));
 }
 
 // Which row of a property the value names: a text matches as InputEditor says (exactly, or all
@@ -196,10 +191,8 @@ std::optional<InputEditor::Choice> InputProperties::choiceOf(Attribute a, const 
 }
 
 void InputProperties::set(Attribute a, const QVariant& value) {
-    if (const auto choice = choiceOf(a, value)) {
-        rules_->set(a, *choice);
-        showRules();
-    }
+    if (const auto choice = choiceOf(a, value))
+        panel_.setInput(n_, a, *choice);
 }
 
 void InputProperties::setInputType(const QVariant& value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InputEditor.h"
+#include "PanelEditor.h"
 
 #include <QString>
 #include <QVariant>
@@ -14,10 +15,10 @@ class QLabel;
 
 namespace orvex {
 
-// The editor of one panel input: its label and its five two-way choices, which it keeps
-// consistent with one another by the rules of InputEditor, whose state it shows and to which it
-// passes every click. The rest of the program reads and sets the choices only through the word
-// properties; the editor tells its container nothing.
+// The editor of one panel input: its label and its five two-way choices. It draws input n of a
+// PanelEditor, whose rules keep the choices consistent, and passes every click and property
+// setter to it; it keeps no state of its own. The rest of the program reads and sets the
+// choices only through the word properties; the editor tells its container nothing.
 //
 // Setters take either a text or a whole number: the number 1 or the first word of the pair (in
 // upper or lower case), the number 0 or the second word. Anything else changes nothing.
@@ -33,7 +34,7 @@ class InputProperties : public QWidget {
     Q_PROPERTY(QVariant Caption READ caption WRITE setCaption)
 
   public:
-    explicit InputProperties(QWidget* parent = nullptr);
+    InputProperties(PanelEditor& panel, int n, QWidget* parent = nullptr);
 
     QString inputType() const { return word(Attribute::InputType); }           // "NO", "NC"
     QString faultType() const { return word(Attribute::FaultType); }           // "MANUAL", "AUTO"
@@ -51,28 +52,25 @@ class InputProperties : public QWidget {
 
     QSize sizeHint() const override;
 
-    // The rules and state this editor shows: its own, or those of a whole panel's editor that
-    // it is bound to.
-    const InputEditor& rules() const { return *rules_; }
-    void bind(InputEditor& rules);
-    // Shows the rules' state: selection, enabled state and highlight of every element.
-    void showRules();
+    // The state this editor shows.
+    const InputEditor& rules() const { return panel_.input(n_); }
+    int number() const { return n_; }
+    // Draws the state: selection, enabled state and highlight of every element.
+    void render();
 
   private:
     using Element = InputEditor::Element;
 
     void buildChildren();
     void wireBehaviours();
-    void runCreationSteps();
-    QString word(Attribute a) const { return QString::fromLatin1(rules_->word(a).c_str()); }
+    QString word(Attribute a) const;
     void set(Attribute a, const QVariant& value);
     static std::optional<InputEditor::Choice> choiceOf(Attribute a, const QVariant& value);
 
-    InputEditor own_;
-    InputEditor* rules_ = &own_;
+    PanelEditor& panel_;
+    const int n_;
     QLabel* lblInput_ = nullptr;
     std::array<QAbstractButton*, InputEditor::kElements> elements_{};
-    std::array<bool, InputEditor::kElements> litShown_{};
 };
 
 } // namespace orvex

@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
-#include <QStringListModel>
 #include <QTimer>
 
 namespace orvex {
@@ -87,22 +86,24 @@ constexpr ControlRow kControls[] = {
     {"bothall_btn", Kind::Button, "Both(all)", 8880, 2160, 975, 495},
 };
 
-// What each group button sets on all 64 inputs.
+// What each group button sets on all 64 inputs: the value its caption names, or for the two
+// boxes the setter's choice, tick (First) or clear (Second).
+using Choice = InputEditor::Choice;
 constexpr struct {
     const char* button;
     Attribute attribute;
-    const char* word;
+    Choice choice;
 } kGroupCommands[] = {
-    {"alarm_btn", Attribute::FaultIndicator, "FAULT"},
-    {"indicator_btn", Attribute::FaultIndicator, "INDICATOR"},
-    {"NO_btn", Attribute::InputType, "NO"},
-    {"NC_btn", Attribute::InputType, "NC"},
-    {"manual_btn", Attribute::FaultType, "MANUAL"},
-    {"auto_btn", Attribute::FaultType, "AUTO"},
-    {"Buzzer_btn", Attribute::OutputType, "BUZZER"},
-    {"Bell_btn", Attribute::OutputType, "BELL"},
-    {"bothnon_btn", Attribute::OutputBoth, "SINGLE"},
-    {"bothall_btn", Attribute::OutputBoth, "BOTH"},
+    {"alarm_btn", Attribute::FaultIndicator, Choice::Second},    // FAULT
+    {"indicator_btn", Attribute::FaultIndicator, Choice::First}, // INDICATOR
+    {"NO_btn", Attribute::InputType, Choice::First},
+    {"NC_btn", Attribute::InputType, Choice::Second},
+    {"manual_btn", Attribute::FaultType, Choice::First},
+    {"auto_btn", Attribute::FaultType, Choice::Second},
+    {"Buzzer_btn", Attribute::OutputType, Choice::First},
+    {"Bell_btn", Attribute::OutputType, Choice::Second},
+    {"bothnon_btn", Attribute::OutputBoth, Choice::Second}, // SINGLE
+    {"bothall_btn", Attribute::OutputBoth, Choice::First},  // BOTH
 };
 
 // The menu bar, left to right; a row without an entry is a command on the bar itself. The
@@ -125,7 +126,7 @@ constexpr struct {
 QStringList delayListTexts() {
     QStringList t;
     for (int p = 0; p < kDelayPositions; ++p)
-        t << QString::number(p * 0.2, 'g', 15);
+        t << QString::fromStdString(delayText(p));
     return t;
 }
 
@@ -159,13 +160,12 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     buildMenus();
     central->setMinimumSize(tw(kMaxWidth), tw(kCreatedHeight) - menuBar()->sizeHint().height());
     takeControls(buildControls(central, kControls));
-    pages_ = new InputPages(central);
+    pages_ = new InputPages(model_, central);
     pages_->move(tw(kPagesLeft), tw(kPagesTop));
-    for (int n = 1; n <= kInputCount; ++n) {
-        editor(n)->bind(model_.input(n));
+    for (int n = 1; n <= kInputCount; ++n)
         connect(delayBox(n), &EditableList::positionChanged, this,
                 [this, n](Position p) { model_.selectDelay(n, p); });
-    }
+    model_.setListener([this](const PanelEditor::Changes& c) { render(c); });
     // Larger sizes snap back to the limit; there is no lower limit.
     setMaximumSize(tw(kMaxWidth), tw(kMaxHeight));
     resize(tw(kCreatedWidth), tw(kCreatedHeight));
@@ -214,22 +214,21 @@ void MainConfigWindow::buildMenus() {
     mnuUpload_ = menuBar()->findChild<QAction*>(QStringLiteral("mnuUpload"));
 }
 
-// Keeps the controls the rules and the link reach, and wires their reactions.
+// Keeps the controls the rules and the link reach, and passes each change to the state.
 void MainConfigWindow::takeControls(const BuiltControls& c) {
     for (std::size_t i = 0; i < kPointCounts.size(); ++i) {
-        const int count = kPointCounts[i];
-        pointOpts_[i] = c.get<QRadioButton>(qPrintable(QStringLiteral("OptNoInput%1").arg(count)));
+        const auto count = static_cast<PointCount>(i);
+        pointOpts_[i] =
+            c.get<QRadioButton>(qPrintable(QStringLiteral("OptNoInput%1").arg(kPointCounts[i])));
         connect(pointOpts_[i], &QRadioButton::toggled, this, [this, count](bool on) {
-            if (!on)
-                return;
-            model_.selectPointCount(count);
-            showGlobals();
+            if (on)
+                model_.selectPointCount(count);
         });
     }
     for (std::size_t i = 0; i < kFlashRates.size(); ++i) {
-        const int rate = kFlashRates[i];
-        flashOpts_[i] =
-            c.get<QRadioButton>(qPrintable(QStringLiteral("OptflashingRate%1").arg(rate)));
+        const auto rate = static_cast<FlashRate>(i);
+        flashOpts_[i] = c.get<QRadioButton>(
+            qPrintable(QStringLiteral("OptflashingRate%1").arg(kFlashRates[i])));
         connect(flashOpts_[i], &QRadioButton::toggled, this, [this, rate](bool on) {
             if (on)
                 model_.selectFlashRate(rate);
@@ -248,108 +247,86 @@ void MainConfigWindow::takeControls(const BuiltControls& c) {
     checkRefault_ = c.get<QCheckBox>("CheckRefault");
     comboRingback_ = c.get<EditableList>("ComboRingback");
     label3_ = c.get<QLabel>("Label3");
-    // Each change goes to the rules, whose reactions the window then shows.
-    connect(chkAutoAck_, &QCheckBox::toggled, this, [this](bool on) {
-        model_.setAutoAck(on);
-        showGlobals();
-    });
-    connect(checkRefault_, &QCheckBox::toggled, this, [this](bool on) {
-        model_.setReAlarm(on);
-        showGlobals();
-    });
+    connect(chkAutoAck_, &QCheckBox::toggled, this, [this](bool on) { model_.setAutoAck(on); });
+    connect(checkRefault_, &QCheckBox::toggled, this, [this](bool on) { model_.setReAlarm(on); });
     connect(chkRingback_, &QCheckBox::toggled, this, [this](bool on) { model_.setRingback(on); });
     connect(cbbAutoAckTime_, &EditableList::positionChanged, this,
             [this](Position p) { model_.selectAutoAckTime(p); });
     connect(comboRingback_, &EditableList::positionChanged, this,
             [this](Position p) { model_.selectRingbackTime(p); });
     connect(c.get<QPushButton>("TimeAllChange"), &QPushButton::clicked, this,
-            &MainConfigWindow::changeAllDelays);
+            [this] { model_.selectAllDelays(cbbFaultDelayTime_->selectedPosition()); });
     for (const auto& g : kGroupCommands)
         connect(c.get<QPushButton>(g.button), &QPushButton::clicked, this,
-                [this, g] { applyToAll(g.attribute, g.word); });
+                [this, g] { model_.setAll(g.attribute, g.choice); });
 }
 
 void MainConfigWindow::runStartup() {
     for (int n = 1; n <= kInputCount; ++n)
         editor(n)->setCaption(QStringLiteral("INPUT %1").arg(n));
-    pointOpts_[0]->setChecked(true);
-    flashOpts_[1]->setChecked(true);
     setWindowTitle(QStringLiteral("ORVEX-01 Configuration V 2.4"));
-    auto* delays = new QStringListModel(delayListTexts(), this);
+    const QStringList delays = delayListTexts();
     cbbFaultDelayTime_->setEntries(delays);
-    cbbFaultDelayTime_->selectPosition(0);
-    for (int n = 1; n <= kInputCount; ++n) {
+    cbbFaultDelayTime_->showPosition(0);
+    for (int n = 1; n <= kInputCount; ++n)
         delayBox(n)->setEntries(delays);
-        delayBox(n)->selectPosition(0);
-    }
     move(x(), tw(kStartupTop));
-    auto* times = new QStringListModel(timeListTexts(), this);
+    const QStringList times = timeListTexts();
     cbbAutoAckTime_->setEntries(times);
-    cbbAutoAckTime_->setEnabled(false);
-    cbbAutoAckTime_->selectPosition(0);
     comboRingback_->setEntries(times);
-    comboRingback_->setEnabled(false);
-    comboRingback_->selectPosition(0);
+    // The state starts as startup leaves the window: 16 points, 250 ms, every delay at "0", both
+    // time lists disabled at "1".
+    PanelEditor::Changes all;
+    all.delays.set();
+    all.globals = true;
+    all.address = true;
+    render(all);
 }
 
-// Shows what the rules hold for the global settings; the widgets' own signals stay quiet, since
-// the rules have already reacted.
-void MainConfigWindow::showGlobals() {
+// Draws what the state holds for everything a change touched; the widgets' own signals stay
+// quiet, since the state has already reacted.
+void MainConfigWindow::render(const PanelEditor::Changes& c) {
+    for (int n = 1; n <= kInputCount; ++n) {
+        if (c.inputs.test(std::size_t(n - 1)))
+            editor(n)->render();
+        if (c.delays.test(std::size_t(n - 1)))
+            delayBox(n)->showPosition(model_.delay(n));
+    }
+    if (c.globals)
+        renderGlobals();
+    if (c.address)
+        textAddrNow_->setText(QString::number(model_.currentAddress()));
+}
+
+void MainConfigWindow::renderGlobals() {
     const QSignalBlocker quiet[] = {QSignalBlocker(chkAutoAck_), QSignalBlocker(checkRefault_),
-                                    QSignalBlocker(chkRingback_), QSignalBlocker(cbbAutoAckTime_),
-                                    QSignalBlocker(comboRingback_)};
+                                    QSignalBlocker(chkRingback_)};
     chkAutoAck_->setChecked(model_.autoAck());
-    showList(model_.autoAckTime(), cbbAutoAckTime_, label1_);
+    renderList(model_.autoAckTime(), cbbAutoAckTime_, label1_);
     checkRefault_->setChecked(model_.reAlarm());
-    showList(model_.ringbackTime(), comboRingback_, label3_);
+    renderList(model_.ringbackTime(), comboRingback_, label3_);
     chkRingback_->setChecked(model_.ringback());
-    for (std::size_t i = 0; i < pointOpts_.size(); ++i)
-        if (kPointCounts[i] == model_.pointCount() && !pointOpts_[i]->isChecked()) {
-            const QSignalBlocker option(pointOpts_[i]);
-            pointOpts_[i]->setChecked(true);
-        }
-    for (std::size_t i = 0; i < flashOpts_.size(); ++i)
-        if (kFlashRates[i] == model_.flashRateMs() && !flashOpts_[i]->isChecked()) {
-            const QSignalBlocker option(flashOpts_[i]);
-            flashOpts_[i]->setChecked(true);
-        }
+    checkOption(pointOpts_, static_cast<std::size_t>(model_.pointCount()));
+    checkOption(flashOpts_, static_cast<std::size_t>(model_.flashRate()));
     pages_->setPagesEnabled(model_.pages());
 }
 
-void MainConfigWindow::showList(const PanelEditor::TimeList& time, EditableList* list,
-                                QLabel* label) {
+// Selecting one option of a group clears the others; none of them reacts.
+template <std::size_t N>
+void MainConfigWindow::checkOption(const std::array<QRadioButton*, N>& group, std::size_t on) {
+    if (group[on]->isChecked())
+        return;
+    std::array<std::optional<QSignalBlocker>, N> quiet;
+    for (std::size_t i = 0; i < N; ++i)
+        quiet[i].emplace(group[i]);
+    group[on]->setChecked(true);
+}
+
+void MainConfigWindow::renderList(const PanelEditor::TimeList& time, EditableList* list,
+                                  QLabel* label) {
     list->setEnabled(time.enabled);
     label->setEnabled(time.labelEnabled);
-    showPosition(time.selected, list);
-}
-
-void MainConfigWindow::showPosition(Position p, EditableList* list) {
-    if (list->selectedPosition() == p)
-        return;
-    const QSignalBlocker quiet(list);
-    if (p)
-        list->selectPosition(*p);
-    else
-        list->clearSelection();
-}
-
-// Each input gets the word through its editor's setter, with every reaction it runs.
-void MainConfigWindow::applyToAll(Attribute a, const char* word) {
-    const auto choice = InputEditor::matchWord(a, word);
-    for (int n = 1; n <= kInputCount && choice; ++n) {
-        model_.input(n).set(a, *choice);
-        editor(n)->showRules();
-    }
-}
-
-void MainConfigWindow::changeAllDelays() {
-    const Position p = cbbFaultDelayTime_->selectedPosition();
-    for (int n = 1; n <= kInputCount; ++n) {
-        if (p)
-            delayBox(n)->selectPosition(*p);
-        else
-            delayBox(n)->clearSelection();
-    }
+    list->showPosition(time.selected);
 }
 
 ConfigModel MainConfigWindow::currentModel() const {
@@ -365,15 +342,9 @@ std::optional<ConfigImage> MainConfigWindow::encodeForWrite() {
     return std::get<ConfigImage>(r);
 }
 
-// Decoding is the rules' own; the window then shows all of what it set.
+// Decoding is the state's own; its one notification has the window drawn.
 void MainConfigWindow::DecodeConfiguration(std::uint8_t address, const ReadImage& readImage) {
     model_.decode(address, readImage);
-    textAddrNow_->setText(QString::fromStdString(model_.currentAddress()));
-    for (int n = 1; n <= kInputCount; ++n) {
-        editor(n)->showRules();
-        showPosition(model_.delay(n), delayBox(n));
-    }
-    showGlobals();
 }
 
 } // namespace orvex

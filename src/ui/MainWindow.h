@@ -26,7 +26,7 @@ class InputPages;
 class InputProperties;
 
 // The configuration editor: global panels, group buttons and the seven input pages. Its
-// controls hold the configuration being edited; there is no other copy.
+// controls draw the one state of the configuration being edited and pass every change to it.
 class MainConfigWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -52,6 +52,9 @@ class MainConfigWindow : public QMainWindow {
     QLineEdit* currentAddressBox() const { return textAddrNow_; }
     QLineEdit* newAddressBox() const { return textAddrNew_; }
     QTimer* timer() const { return timer1_; }
+    // The state the window draws.
+    PanelEditor& state() { return model_; }
+    const PanelEditor& state() const { return model_; }
     MessageSink& messages() const { return messages_; }
 
   private:
@@ -59,11 +62,11 @@ class MainConfigWindow : public QMainWindow {
     void takeControls(const BuiltControls& controls);
     void runStartup();
 
-    void showGlobals();
-    static void showList(const PanelEditor::TimeList& time, EditableList* list, QLabel* label);
-    static void showPosition(Position p, EditableList* list);
-    void applyToAll(Attribute a, const char* word);
-    void changeAllDelays();
+    void render(const PanelEditor::Changes& changes);
+    void renderGlobals();
+    template <std::size_t N>
+    static void checkOption(const std::array<QRadioButton*, N>& group, std::size_t on);
+    static void renderList(const PanelEditor::TimeList& time, EditableList* list, QLabel* label);
 
     MessageSink& messages_;
     // The rules and state of the whole editor; the controls show it and pass changes to it.

@@ -1,5 +1,6 @@
 #include "Decoding.h"
 #include "Encoding.h"
+#include "ModelText.h"
 
 #include <QtTest>
 
@@ -44,14 +45,12 @@ void TestDecoding::wordsFromMaskBits() {
     img[26] &= ~0x01; // input 17: BOTH
     img[36] &= ~0x02; // input 34: INDICATOR
     const DecodedImage d = DecodeImage(img);
-    QCOMPARE(d.words[7].inputType, std::string("NC"));
-    QCOMPARE(d.words[8].faultType, std::string("AUTO"));
-    QCOMPARE(d.words[63].outputType, std::string("BELL"));
-    QCOMPARE(d.words[16].outputBoth, std::string("BOTH"));
-    QCOMPARE(d.words[33].faultIndicator, std::string("INDICATOR"));
-    QCOMPARE(d.words[6].inputType, std::string("NO"));
-    QCOMPARE(d.words[62].outputType, std::string("BUZZER"));
-    QCOMPARE(d.words[33].outputBoth, std::string("SINGLE"));
+    QCOMPARE(wordsText(d.words[7]), QStringLiteral("NC MANUAL BUZZER SINGLE FAULT"));
+    QCOMPARE(wordsText(d.words[8]), QStringLiteral("NO AUTO BUZZER SINGLE FAULT"));
+    QCOMPARE(wordsText(d.words[63]), QStringLiteral("NO MANUAL BELL SINGLE FAULT"));
+    QCOMPARE(wordsText(d.words[16]), QStringLiteral("NO MANUAL BUZZER BOTH FAULT"));
+    QCOMPARE(wordsText(d.words[33]), QStringLiteral("NO MANUAL BUZZER SINGLE INDICATOR"));
+    QCOMPARE(wordsText(d.words[6]), QStringLiteral("NO MANUAL BUZZER SINGLE FAULT"));
 }
 
 // byte index (0-based), value, then what each field ends as (-1: left as it was).
@@ -85,8 +84,8 @@ void TestDecoding::globalCodes() {
     const DecodedImage d = DecodeImage(img);
     auto asInt = [](const auto& opt) { return opt ? int(*opt) : -1; };
     QTEST(asInt(d.autoAck), "autoAck");
-    QTEST(asInt(d.flashRateMs), "flash");
-    QTEST(asInt(d.pointCount), "points");
+    QTEST(d.flashRate ? msOf(*d.flashRate) : -1, "flash");
+    QTEST(d.pointCount ? countOf(*d.pointCount) : -1, "points");
     QTEST(asInt(d.reAlarm), "reAlarm");
     QTEST(asInt(d.ringback), "ringback");
 }

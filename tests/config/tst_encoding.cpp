@@ -87,7 +87,7 @@ void TestEncoding::maskBits() {
     QFETCH(int, imageByte);
     QFETCH(int, bit);
     ConfigModel m;
-    m.inputs[input - 1].word(attr) = wordsOf(attr).second;
+    m.inputs[input - 1].setWord(attr, Word::Second);
     const ConfigImage img = encodeOk(m);
     for (int k = 1; k <= 40; ++k) {
         const int expected = k == imageByte ? 0xFF & ~bit : 0xFF;
@@ -141,8 +141,8 @@ void TestEncoding::flashRateCodes() {
     QFETCH(int, rate);
     QFETCH(int, code);
     ConfigModel m;
-    m.global.flashRateMs = rate;
-    m.global.pointCount = 48;
+    m.global.flashRate = *flashRateOf(rate);
+    m.global.pointCount = PointCount::P48;
     const ConfigImage img = encodeOk(m);
     QCOMPARE(int(img[42]), code);
     QCOMPARE(int(img[43]), 0x30);
@@ -213,13 +213,13 @@ void TestEncoding::validation() {
 
 void TestEncoding::heldWordsAreWrittenAsHeld() {
     ConfigModel m;
-    m.inputs[0].faultIndicator = "INDICATOR";
-    m.inputs[0].faultType = "AUTO";
-    m.inputs[1].outputBoth = "BOTH";
-    m.inputs[1].outputType = "BELL";
-    m.inputs[2].inputType = "no"; // not the exact word: a 0 bit
-    m.global.pointCount = 16;
-    m.inputs[59].inputType = "NC"; // beyond the point count
+    m.inputs[0].role = Role::Indicator;
+    m.inputs[0].reset = ResetMode::Auto;
+    m.inputs[1].sounders = Sounders::Both;
+    m.inputs[1].sounder = Sounder::Bell;
+    m.inputs[2].contact = Contact::Nc;
+    m.global.pointCount = PointCount::P16;
+    m.inputs[59].contact = Contact::Nc; // beyond the point count
     const ConfigImage img = encodeOk(m);
     QCOMPARE(int(img[32]), 0xFE); // role of input 1
     QCOMPARE(int(img[8]), 0xFE);  // reset mode of input 1

@@ -1,4 +1,5 @@
 #include "InputEditor.h"
+#include "ModelText.h"
 
 #include <QtTest>
 
@@ -45,9 +46,7 @@ void perform(InputEditor& e, const QString& steps) {
 }
 
 QString words(const InputEditor& e) {
-    const InputWords& w = e.words();
-    return QString::fromStdString(w.inputType + " " + w.faultType + " " + w.outputType + " " +
-                                  w.outputBoth + " " + w.faultIndicator);
+    return wordsText(e.words());
 }
 
 // The elements that are disabled, in element order.
@@ -172,15 +171,16 @@ void TestInputEditor::stateStaysConsistent() {
                 QVERIFY(e.isOn(a) != e.isOn(b));
                 QCOMPARE(e.isLit(a), e.isOn(a));
             }
-            QCOMPARE(e.word(Attribute::InputType), std::string(e.isOn(E::No) ? "NO" : "NC"));
-            QCOMPARE(e.word(Attribute::FaultType),
-                     std::string(e.isOn(E::Manual) ? "MANUAL" : "AUTO"));
-            QCOMPARE(e.word(Attribute::OutputType),
-                     std::string(e.isOn(E::Buzzer) ? "BUZZER" : "BELL"));
-            QCOMPARE(e.word(Attribute::OutputBoth),
-                     std::string(e.isOn(E::Both) ? "BOTH" : "SINGLE"));
-            QCOMPARE(e.word(Attribute::FaultIndicator),
-                     std::string(e.isOn(E::Indicator) ? "INDICATOR" : "FAULT"));
+            QCOMPARE(wordText(Attribute::InputType, e.word(Attribute::InputType)),
+                     std::string_view(e.isOn(E::No) ? "NO" : "NC"));
+            QCOMPARE(wordText(Attribute::FaultType, e.word(Attribute::FaultType)),
+                     std::string_view(e.isOn(E::Manual) ? "MANUAL" : "AUTO"));
+            QCOMPARE(wordText(Attribute::OutputType, e.word(Attribute::OutputType)),
+                     std::string_view(e.isOn(E::Buzzer) ? "BUZZER" : "BELL"));
+            QCOMPARE(wordText(Attribute::OutputBoth, e.word(Attribute::OutputBoth)),
+                     std::string_view(e.isOn(E::Both) ? "BOTH" : "SINGLE"));
+            QCOMPARE(wordText(Attribute::FaultIndicator, e.word(Attribute::FaultIndicator)),
+                     std::string_view(e.isOn(E::Indicator) ? "INDICATOR" : "FAULT"));
             QVERIFY(!e.isLit(E::Both) && !e.isLit(E::Indicator));
             QVERIFY(e.isEnabled(E::No) && e.isEnabled(E::Nc) && e.isEnabled(E::Indicator));
         }

@@ -124,10 +124,10 @@ void TestEndToEnd::writeFromFreshStart() {
 
 void TestEndToEnd::readThenWriteBack() {
     ConfigModel m;
-    m.inputs[40].inputType = "NC";
-    m.inputs[2].faultIndicator = "INDICATOR";
-    m.global.pointCount = 48;
-    m.global.flashRateMs = 875;
+    m.inputs[40].contact = Contact::Nc;
+    m.inputs[2].role = Role::Indicator;
+    m.global.pointCount = PointCount::P48;
+    m.global.flashRate = FlashRate::Ms875;
     m.global.reAlarm = true;
     m.global.ringbackTime = 29;
     m.inputs[63].delay = 12;

@@ -74,8 +74,8 @@ ConfigModel modelOf(const DecodedImage& d) {
     if (d.autoAck)
         g.autoAck = *d.autoAck;
     applyTime(d.autoAckTime, g.autoAck, g.autoAckTime);
-    if (d.flashRateMs)
-        g.flashRateMs = *d.flashRateMs;
+    if (d.flashRate)
+        g.flashRate = *d.flashRate;
     if (d.pointCount)
         g.pointCount = *d.pointCount;
     if (d.reAlarm)
@@ -112,7 +112,8 @@ void checkWords(const DecodedImage& d, std::span<const std::uint8_t, kImageSize>
     for (std::size_t a = 0; a < kWords.size(); ++a) {
         for (std::size_t n = 0; n < 64; ++n) {
             const bool bit = (in[a * 8 + n / 8] >> (n % 8) & 1) != 0;
-            FUZZ_REQUIRE(d.words[n].word(kAttributes[a]) == kWords[a][bit ? 0 : 1],
+            FUZZ_REQUIRE(wordText(kAttributes[a], d.words[n].word(kAttributes[a])) ==
+                             kWords[a][bit ? 0 : 1],
                          "input " + std::to_string(n + 1) + " attribute " + std::to_string(a) +
                              " decodes to the word its mask bit names");
         }

@@ -27,18 +27,18 @@ ConfigFile sample() {
     ConfigFile f;
     f.address = 12;
     ConfigModel& m = f.model;
-    m.global.pointCount = 48;
-    m.global.flashRateMs = 875;
+    m.global.pointCount = PointCount::P48;
+    m.global.flashRate = FlashRate::Ms875;
     m.global.autoAck = true;
     m.global.autoAckTime = 239;
     m.global.ringback = true;
     m.global.reAlarm = true;
     m.global.ringbackTime = 0;
-    m.inputs[0].inputType = "NC";
-    m.inputs[16].faultIndicator = "INDICATOR";
-    m.inputs[40].outputBoth = "BOTH";
-    m.inputs[40].outputType = "BELL";
-    m.inputs[63].faultType = "AUTO";
+    m.inputs[0].contact = Contact::Nc;
+    m.inputs[16].role = Role::Indicator;
+    m.inputs[40].sounders = Sounders::Both;
+    m.inputs[40].sounder = Sounder::Bell;
+    m.inputs[63].reset = ResetMode::Auto;
     m.inputs[63].delay = 12;
     m.inputs[5].delay = 7;
     return f;
@@ -88,12 +88,12 @@ void TestOrvexCtl::randomFilesRoundTrip() {
         f.address = int(r() % 256);
         for (InputSettings& in : f.model.inputs) {
             for (const Attribute a : kAttributes)
-                in.word(a) = r() % 2 ? wordsOf(a).first : wordsOf(a).second;
+                in.setWord(a, r() % 2 ? Word::First : Word::Second);
             in.delay = int(r() % kDelayPositions);
         }
         GlobalSettings& g = f.model.global;
-        g.pointCount = kPointCounts[r() % kPointCounts.size()];
-        g.flashRateMs = kFlashRates[r() % kFlashRates.size()];
+        g.pointCount = PointCount(r() % kPointCounts.size());
+        g.flashRate = FlashRate(r() % kFlashRates.size());
         g.autoAck = r() % 2;
         g.autoAckTime = r() % 3 && g.autoAck ? Position(int(r() % 240)) : Position(int(r() % 240));
         g.ringback = r() % 2;
@@ -160,8 +160,8 @@ void TestOrvexCtl::differencesReadAtAGlance() {
     ConfigFile a = sample();
     ConfigFile b = sample();
     QCOMPARE(differences(a, b), QStringList());
-    b.model.global.flashRateMs = 250;
-    b.model.inputs[16].inputType = "NC";
+    b.model.global.flashRate = FlashRate::Ms250;
+    b.model.inputs[16].contact = Contact::Nc;
     b.model.inputs[5].delay = std::nullopt;
     b.model.global.autoAck = false;
     QCOMPARE(differences(a, b),

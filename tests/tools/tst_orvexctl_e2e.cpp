@@ -89,7 +89,7 @@ void TestOrvexCtlEndToEnd::readEditWriteVerify() {
     auto parsed = fromJson(file.readAll(), file.fileName());
     QVERIFY(std::holds_alternative<ConfigFile>(parsed));
     ConfigFile config = std::get<ConfigFile>(parsed);
-    QCOMPARE(config.model.global.pointCount, 32);
+    QCOMPARE(config.model.global.pointCount, PointCount::P32);
     QCOMPARE(config.readImage, std::get<ConfigImage>(EncodeConfiguration(config.model)));
 
     // Panel to file to panel: the same bytes on the wire.
@@ -100,8 +100,8 @@ void TestOrvexCtlEndToEnd::readEditWriteVerify() {
         QByteArray(reinterpret_cast<const char*>(config.readImage->data()), kImageSize).toHex());
     QTRY_COMPARE(sim.notices().value(0), QStringLiteral("image ") + asRead);
 
-    config.model.inputs[16].inputType = "NO"; // edited as by hand
-    config.model.global.flashRateMs = 250;
+    config.model.inputs[16].contact = Contact::No; // edited as by hand
+    config.model.global.flashRate = FlashRate::Ms250;
     QFile edited(path("edited.json"));
     QVERIFY(edited.open(QIODevice::WriteOnly));
     edited.write(toJson(config));
@@ -240,7 +240,7 @@ void TestOrvexCtlEndToEnd::unknownValuesAreKept() {
     const ConfigFile& f = std::get<ConfigFile>(parsed);
     QCOMPARE(f.unknown, (QStringList{QStringLiteral("flash rate 30: kept 250 ms"),
                                      QStringLiteral("INPUT 5 delay 13: kept 0 s")}));
-    QCOMPARE(f.model.global.flashRateMs, 250);
+    QCOMPARE(f.model.global.flashRate, FlashRate::Ms250);
     QCOMPARE(f.readImage, img);
 }
 

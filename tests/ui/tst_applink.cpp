@@ -108,7 +108,7 @@ void TestAppLink::writeSendsWhatTheWindowShows() {
     QCOMPARE(f.port.opened, std::vector<int>{1}); // nothing stored: "Comm Port" is 1
     QCOMPARE(f.port.sent.size(), std::size_t(3));
     ConfigModel expected;
-    expected.inputs[59].inputType = "NC";
+    expected.inputs[59].contact = Contact::Nc;
     const ConfigImage img = std::get<ConfigImage>(EncodeConfiguration(expected));
     const auto frames =
         BuildWriteFrames(1, writePayload1(img), writePayload2(img), writePayload3(img));
@@ -143,14 +143,14 @@ void TestAppLink::readSetsTheWindow() {
     QVERIFY(f.window.timer()->isActive());
 
     ConfigModel m;
-    m.inputs[16].inputType = "NC";
-    m.global.pointCount = 48;
+    m.inputs[16].contact = Contact::Nc;
+    m.global.pointCount = PointCount::P48;
     const ConfigImage img = std::get<ConfigImage>(EncodeConfiguration(m));
     f.arrive(readReply(9, img));
     QCOMPARE(texts(f), QStringList{QStringLiteral("UPLOAD COMPLETED")});
     QCOMPARE(f.window.currentAddressBox()->text(), QStringLiteral("9"));
     QCOMPARE(f.window.editor(17)->inputType(), QStringLiteral("NC"));
-    QCOMPARE(f.window.currentModel().global.pointCount, 48);
+    QCOMPARE(f.window.currentModel().global.pointCount, PointCount::P48);
     QVERIFY(!f.window.timer()->isActive());
 
     // The next write goes to the address the panel answered from.

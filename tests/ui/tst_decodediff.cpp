@@ -1,16 +1,8 @@
-#include "EditableList.h"
-#include "Encoding.h"
-#include "InputPages.h"
-#include "InputProperties.h"
-#include "MainWindow.h"
 #include "Messages.h"
-#include "PanelEditor.h"
+#include "Pick.h"
+#include "Screen.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QTabBar>
+#include <QPushButton>
 #include <QtTest>
 
 #include <random>
@@ -19,127 +11,116 @@ using namespace orvex;
 
 namespace {
 
-// The window and the rules without it, put in the same state step by step.
+using Choice = InputEditor::Choice;
+using Element = InputEditor::Element;
+
+// The window, driven as the user and a read drive it, and a state without a window that is
+// given the same steps, from which the screen is predicted.
 struct Both {
     RecordingSink messages;
     MainConfigWindow window{messages};
     PanelEditor panel;
+    int page = 0;
+    QString log;
 
-    template <class T> T* find(const char* name) {
-        return window.findChild<T*>(QLatin1String(name));
+    template <class T> T* find(const char* name) { return screen::control<T>(window, name); }
+
+    void clickElement(int n, std::size_t i) {
+        const auto e = static_cast<Element>(i);
+        if (panel.input(n).isEnabled(e)) { // a disabled element ignores the click
+            if (InputEditor::isOption(e))
+                panel.selectOption(n, e);
+            else
+                panel.setTicked(n, e, !panel.input(n).isOn(e));
+        }
+        screen::element(window.editor(n), i)->click();
+        log +=
+            QStringLiteral("click %1 of %2; ").arg(QLatin1String(screen::kElementNames[i])).arg(n);
     }
-
-    void set(int n, Attribute a, InputEditor::Choice c) {
+    void setProperty(int n, Attribute a, Choice c) {
         static const char* const properties[] = {"InputType", "FaultType", "OutputType",
                                                  "OutputBoth", "Fault_Indicator"};
+        const std::string_view w = wordText(a, InputEditor::choiceWord(a, c));
         window.editor(n)->setProperty(properties[int(a)],
-                                      QString::fromLatin1(InputEditor::choiceWord(a, c)));
-        panel.input(n).set(a, c);
+                                      QString::fromLatin1(w.data(), qsizetype(w.size())));
+        panel.setInput(n, a, c);
+        log += QStringLiteral("%1 %2=%3; ")
+                   .arg(n)
+                   .arg(QLatin1String(properties[int(a)]))
+                   .arg(QLatin1String(w.data(), qsizetype(w.size())));
     }
-    void tick(const char* box, bool on) {
-        find<QCheckBox>(box)->setChecked(on);
+    void groupCommand(const char* button, Attribute a, Choice c) {
+        find<QPushButton>(button)->click();
+        panel.setAll(a, c);
+        log += QLatin1String(button) + QStringLiteral("; ");
+    }
+    void clickBox(const char* box) {
+        QCheckBox* b = find<QCheckBox>(box);
+        const bool on = !b->isChecked();
+        b->click();
         if (qstrcmp(box, "chkAutoAck") == 0)
             panel.setAutoAck(on);
         else if (qstrcmp(box, "CheckRefault") == 0)
             panel.setReAlarm(on);
         else
             panel.setRingback(on);
+        log += QLatin1String(box) + QStringLiteral("; ");
     }
-    void selectList(const char* list, Position p) {
+    void pickTime(const char* list, int p) {
         auto* l = find<EditableList>(list);
-        p ? l->selectPosition(*p) : l->clearSelection();
+        if (!l->isEnabled())
+            return;
+        pick(l, p);
         if (qstrcmp(list, "cbbAutoAckTime") == 0)
             panel.selectAutoAckTime(p);
         else
             panel.selectRingbackTime(p);
+        log += QStringLiteral("%1 %2; ").arg(QLatin1String(list)).arg(p);
     }
-    void selectDelay(int n, Position p) {
-        p ? window.delayBox(n)->selectPosition(*p) : window.delayBox(n)->clearSelection();
+    void pickDelay(int n, int p) {
+        pick(window.delayBox(n), p);
         panel.selectDelay(n, p);
+        log += QStringLiteral("delay %1 %2; ").arg(n).arg(p);
     }
-    void selectPointCount(int count) {
-        find<QRadioButton>(qPrintable(QStringLiteral("OptNoInput%1").arg(count)))->setChecked(true);
-        panel.selectPointCount(count);
+    void changeAll(int p) {
+        pick(find<EditableList>("cbbFaultDelayTime"), p);
+        find<QPushButton>("TimeAllChange")->click();
+        panel.selectAllDelays(p);
+        log += QStringLiteral("ChangeAll %1; ").arg(p);
     }
-    void selectFlash(int ms) {
-        find<QRadioButton>(qPrintable(QStringLiteral("OptflashingRate%1").arg(ms)))
-            ->setChecked(true);
-        panel.selectFlashRate(ms);
+    void choose(const char* prefix, int value) {
+        find<QRadioButton>(qPrintable(QLatin1String(prefix) + QString::number(value)))->click();
+        if (qstrcmp(prefix, "OptNoInput") == 0)
+            panel.selectPointCount(*pointCountOf(value));
+        else
+            panel.selectFlashRate(*flashRateOf(value));
+        log += QLatin1String(prefix) + QString::number(value) + QStringLiteral("; ");
+    }
+    void openTab(int p) {
+        if (!panel.pageEnabled(p)) // a disabled tab cannot be clicked
+            return;
+        window.pages()->tabBar()->setCurrentIndex(p);
+        page = p;
+        log += QStringLiteral("tab %1; ").arg(p);
     }
     void decode(std::uint8_t address, const ReadImage& image) {
         window.DecodeConfiguration(address, image);
         panel.decode(address, image);
+        log += QStringLiteral("read; ");
     }
 };
 
-QString encoded(const ConfigModel& m) {
-    const EncodeResult r = EncodeConfiguration(m);
-    if (const auto* err = std::get_if<ValidationError>(&r))
-        return QString::fromStdString(err->message);
-    const ConfigImage& img = std::get<ConfigImage>(r);
+// What the window sends for its own state, as one text: the image in hex, or the message.
+QString sent(Both& b) {
+    const std::size_t told = b.messages.messages.size();
+    const auto img = b.window.encodeForWrite();
+    if (!img)
+        return b.messages.texts().value(qsizetype(told));
     return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(img.data()), qsizetype(img.size())).toHex());
+        QByteArray(reinterpret_cast<const char*>(img->data()), qsizetype(img->size())).toHex());
 }
 
-// Everything either side shows, in one text, so that a difference reads at a glance.
-QString shown(Both& b, bool window) {
-    QStringList out;
-    const ConfigModel m = window ? b.window.currentModel() : b.panel.model();
-    out << encoded(m);
-    for (int n = 1; n <= kInputCount; ++n) {
-        const InputEditor& e = window ? b.window.editor(n)->rules() : b.panel.input(n);
-        QString s;
-        for (std::size_t i = 0; i < InputEditor::kElements; ++i) {
-            const auto el = static_cast<InputEditor::Element>(i);
-            s += QLatin1Char(e.isOn(el) ? '1' : '0');
-            s += QLatin1Char(e.isEnabled(el) ? 'e' : 'd');
-        }
-        const InputSettings& in = m.inputs[std::size_t(n - 1)];
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
-                   .arg(n)
-                   .arg(s)
-                   .arg(QString::fromStdString(in.inputType), QString::fromStdString(in.faultType),
-                        QString::fromStdString(in.outputType),
-                        QString::fromStdString(in.outputBoth),
-                        QString::fromStdString(in.faultIndicator))
-                   .arg(in.delay ? *in.delay : -1);
-    }
-    const GlobalSettings& g = m.global;
-    out << QStringLiteral("points %1 flash %2 ack %3/%4 ringback %5 realarm %6/%7")
-               .arg(g.pointCount)
-               .arg(g.flashRateMs)
-               .arg(g.autoAck)
-               .arg(g.autoAckTime ? *g.autoAckTime : -1)
-               .arg(g.ringback)
-               .arg(g.reAlarm)
-               .arg(g.ringbackTime ? *g.ringbackTime : -1);
-    if (window) {
-        out << QStringLiteral("lists %1%2 %3%4")
-                   .arg(b.find<EditableList>("cbbAutoAckTime")->isEnabled())
-                   .arg(b.find<QLabel>("Label1")->isEnabled())
-                   .arg(b.find<EditableList>("ComboRingback")->isEnabled())
-                   .arg(b.find<QLabel>("Label3")->isEnabled());
-        QString tabs;
-        for (int p = 0; p < PanelEditor::kPages; ++p)
-            tabs += QLatin1Char(b.window.pages()->tabBar()->isTabEnabled(p) ? '1' : '0');
-        out << QStringLiteral("tabs ") + tabs;
-        out << QStringLiteral("address ") + b.window.currentAddressBox()->text();
-    } else {
-        out << QStringLiteral("lists %1%2 %3%4")
-                   .arg(b.panel.autoAckTime().enabled)
-                   .arg(b.panel.autoAckTime().labelEnabled)
-                   .arg(b.panel.ringbackTime().enabled)
-                   .arg(b.panel.ringbackTime().labelEnabled);
-        QString tabs;
-        for (int p = 0; p < PanelEditor::kPages; ++p)
-            tabs += QLatin1Char(b.panel.pageEnabled(p) ? '1' : '0');
-        out << QStringLiteral("tabs ") + tabs;
-        out << QStringLiteral("address ") + QString::fromStdString(b.panel.currentAddress());
-    }
-    return out.join(QLatin1Char('\n'));
-}
-
-template <class T, std::size_t N> T pick(std::mt19937& r, const T (&from)[N]) {
+template <class T, std::size_t N> T any(std::mt19937& r, const T (&from)[N]) {
     return from[r() % N];
 }
 
@@ -153,63 +134,105 @@ ReadImage randomReply(std::mt19937& r) {
     const int flashes[] = {12, 25, 37, 50, 62, 75, 87, 100, 0, 30, 255};
     const int points[] = {16, 24, 32, 40, 48, 56, 64, 0, 20, 255};
     const int onOff[] = {0, 1, 2, int(r() % 256)};
-    img[image::kAutoAckFlag] = std::uint8_t(pick(r, flags));
-    img[image::kAutoAckTime] = std::uint8_t(pick(r, times));
-    img[image::kFlashRate] = std::uint8_t(pick(r, flashes));
-    img[image::kPointCount] = std::uint8_t(pick(r, points));
+    img[image::kAutoAckFlag] = std::uint8_t(any(r, flags));
+    img[image::kAutoAckTime] = std::uint8_t(any(r, times));
+    img[image::kFlashRate] = std::uint8_t(any(r, flashes));
+    img[image::kPointCount] = std::uint8_t(any(r, points));
     for (int n = 0; n < kInputCount; ++n)
         img[image::kDelays + std::size_t(n)] = std::uint8_t(r() % 4 ? r() % 13 : r() % 256);
-    img[image::kReAlarmFlag] = std::uint8_t(pick(r, onOff));
-    img[image::kRingbackTime] = std::uint8_t(pick(r, times));
-    img[image::kRingbackFlag] = std::uint8_t(pick(r, onOff));
+    img[image::kReAlarmFlag] = std::uint8_t(any(r, onOff));
+    img[image::kRingbackTime] = std::uint8_t(any(r, times));
+    img[image::kRingbackFlag] = std::uint8_t(any(r, onOff));
     return img;
 }
 
+struct GroupCommand {
+    const char* button;
+    Attribute attribute;
+    Choice choice;
+};
+const GroupCommand kGroupCommands[] = {
+    {"alarm_btn", Attribute::FaultIndicator, Choice::Second},
+    {"indicator_btn", Attribute::FaultIndicator, Choice::First},
+    {"NO_btn", Attribute::InputType, Choice::First},
+    {"NC_btn", Attribute::InputType, Choice::Second},
+    {"manual_btn", Attribute::FaultType, Choice::First},
+    {"auto_btn", Attribute::FaultType, Choice::Second},
+    {"Buzzer_btn", Attribute::OutputType, Choice::First},
+    {"Bell_btn", Attribute::OutputType, Choice::Second},
+    {"bothnon_btn", Attribute::OutputBoth, Choice::Second},
+    {"bothall_btn", Attribute::OutputBoth, Choice::First},
+};
+
 } // namespace
 
-// Random states, random replies: the window and PanelEditor end alike, in every setting shown
-// and in the image a write would send.
+// Random clicks, group commands, picks and reads: after every step the screen, read from the
+// widgets alone, shows what the same steps give without a window, and what it shows encodes to
+// exactly what a write sends.
 class TestDecodeDiff : public QObject {
     Q_OBJECT
   private slots:
-    void windowAndRulesAgree();
+    void screenShowsWhatIsSent();
 };
 
-void TestDecodeDiff::windowAndRulesAgree() {
+void TestDecodeDiff::screenShowsWhatIsSent() {
     std::mt19937 r(2026);
-    const Position positions[] = {0, 1, 5, 239, std::nullopt};
-    const Position delays[] = {0, 6, 12, std::nullopt};
-    const int counts[] = {16, 24, 32, 40, 48, 56, 64};
-    const int rates[] = {125, 250, 375, 500, 625, 750, 875, 1000};
     const char* boxes[] = {"chkAutoAck", "CheckRefault", "ChkRingback"};
     const char* lists[] = {"cbbAutoAckTime", "ComboRingback"};
+    const int times[] = {0, 1, 5, 239};
+    const int counts[] = {16, 24, 32, 40, 48, 56, 64};
+    const int rates[] = {125, 250, 375, 500, 625, 750, 875, 1000};
     Both b;
-    for (int round = 0; round < 60; ++round) {
-        for (int step = 0; step < 40; ++step) {
-            switch (r() % 6) {
-            case 0:
-                b.tick(pick(r, boxes), r() % 2);
-                break;
-            case 1:
-                b.selectList(pick(r, lists), pick(r, positions));
-                break;
-            case 2:
-                b.selectDelay(int(1 + r() % 64), pick(r, delays));
-                break;
-            case 3:
-                b.selectPointCount(pick(r, counts));
-                break;
-            case 4:
-                b.selectFlash(pick(r, rates));
-                break;
-            default:
-                b.set(int(1 + r() % 64), static_cast<Attribute>(r() % 5),
-                      r() % 2 ? InputEditor::Choice::First : InputEditor::Choice::Second);
-            }
+    for (int step = 0; step < 900; ++step) {
+        switch (r() % 10) {
+        case 0:
+            b.clickBox(any(r, boxes));
+            break;
+        case 1:
+            b.pickTime(any(r, lists), any(r, times));
+            break;
+        case 2:
+            b.pickDelay(int(1 + r() % 64), int(r() % 13));
+            break;
+        case 3:
+            if (r() % 2)
+                b.choose("OptNoInput", any(r, counts));
+            else
+                b.choose("OptflashingRate", any(r, rates));
+            break;
+        case 4: {
+            const GroupCommand& g = any(r, kGroupCommands);
+            b.groupCommand(g.button, g.attribute, g.choice);
+            break;
         }
-        QCOMPARE(shown(b, true), shown(b, false));
-        b.decode(std::uint8_t(r()), randomReply(r));
-        QCOMPARE(shown(b, true), shown(b, false));
+        case 5:
+            b.setProperty(int(1 + r() % 64), static_cast<Attribute>(r() % 5),
+                          r() % 2 ? Choice::First : Choice::Second);
+            break;
+        case 6:
+            b.openTab(int(r() % kPageCount));
+            break;
+        case 7:
+            if (r() % 4 == 0)
+                b.changeAll(int(r() % 13));
+            else
+                b.decode(std::uint8_t(r()), randomReply(r));
+            break;
+        default:
+            b.clickElement(int(1 + r() % 64), r() % InputEditor::kElements);
+        }
+        const QString shown = screen::shown(b.window);
+        if (shown != screen::expected(b.panel, b.page)) {
+            const QStringList s = shown.split(u'\n');
+            const QStringList e = screen::expected(b.panel, b.page).split(u'\n');
+            for (qsizetype i = 0; i < s.size(); ++i)
+                QVERIFY2(s[i] == e.value(i),
+                         qPrintable(QStringLiteral("shown %1, expected %2 after %3")
+                                        .arg(s[i], e.value(i), b.log)));
+        }
+        QCOMPARE(screen::encoded(screen::model(b.window)), sent(b));
+        if (step % 40 == 0)
+            b.log.clear();
     }
 }
 

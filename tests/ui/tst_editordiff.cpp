@@ -1,5 +1,6 @@
 #include "InputEditor.h"
 #include "InputProperties.h"
+#include "SoloEditor.h"
 
 #include <QAbstractButton>
 #include <QtTest>
@@ -38,7 +39,7 @@ QString differences(InputProperties& w, const InputEditor& rules) {
     }
     for (std::size_t a = 0; a < 5; ++a)
         if (w.property(kProperties[a]).toString().toStdString() !=
-            rules.word(static_cast<Attribute>(a)))
+            wordText(static_cast<Attribute>(a), rules.word(static_cast<Attribute>(a))))
             out << QLatin1String(kProperties[a]);
     return out.join(QStringLiteral(", "));
 }
@@ -71,7 +72,8 @@ void TestEditorDiff::widgetShowsTheRules() {
                                QStringLiteral("No"),
                                true};
     for (int round = 0; round < 100; ++round) {
-        InputProperties w;
+        SoloEditor solo;
+        InputProperties& w = solo.widget;
         InputEditor rules;
         QString log;
         for (int step = 0; step < 40; ++step) {

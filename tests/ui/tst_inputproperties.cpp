@@ -1,4 +1,5 @@
 #include "InputProperties.h"
+#include "SoloEditor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -194,7 +195,8 @@ class TestInputProperties : public QObject {
 };
 
 void TestInputProperties::creationState() {
-    InputProperties e;
+    SoloEditor solo;
+    InputProperties& e = solo.widget;
     QCOMPARE(words(e), QStringLiteral("NO MANUAL BUZZER SINGLE FAULT"));
     QCOMPARE(checked(e), QStringLiteral("OptNo OptManual OptBuzzer"));
     QCOMPARE(disabled(e), QString());
@@ -227,7 +229,8 @@ void TestInputProperties::elements() {
     QFETCH(QString, frame);
     QFETCH(QString, name);
     QFETCH(QString, caption);
-    InputProperties e;
+    SoloEditor solo;
+    InputProperties& e = solo.widget;
     const auto* f = e.findChild<QWidget*>(frame, Qt::FindDirectChildrenOnly);
     QVERIFY(f);
     const QWidget* w = f->findChild<QWidget*>(name);
@@ -297,7 +300,8 @@ void TestInputProperties::setters() {
     QFETCH(QVariant, value);
     QFETCH(QString, expected);
     const QByteArray name = property.toLatin1();
-    InputProperties e;
+    SoloEditor solo;
+    InputProperties& e = solo.widget;
     QVERIFY(e.setProperty(name.constData(), before));
     const QString wordsBefore = words(e), checkedBefore = checked(e), disabledBefore = disabled(e);
 
@@ -323,7 +327,8 @@ void TestInputProperties::caption_data() {
 void TestInputProperties::caption() {
     QFETCH(QVariant, value);
     QFETCH(QString, shown);
-    InputProperties e;
+    SoloEditor solo;
+    InputProperties& e = solo.widget;
     QVERIFY(e.setProperty("Caption", value));
     QCOMPARE(e.findChild<QLabel*>(QStringLiteral("lblInput"))->text(), shown);
     QCOMPARE(e.caption(), shown);
@@ -411,7 +416,8 @@ void TestInputProperties::behaviours() {
     QFETCH(QString, steps);
     QFETCH(QString, words);
     QFETCH(QString, disabled);
-    InputProperties e;
+    SoloEditor solo;
+    InputProperties& e = solo.widget;
     QVERIFY2(arrange(e, state), qPrintable(state));
     QCOMPARE(problems(e), QStringList());
 
@@ -439,7 +445,8 @@ void TestInputProperties::highlightIsPainted() {
     QFETCH(QString, state);
     QFETCH(QString, option);
     QFETCH(bool, lit);
-    InputProperties e;
+    SoloEditor solo;
+    InputProperties& e = solo.widget;
     QVERIFY(arrange(e, state));
     QAbstractButton* b = button(e, option.toLatin1().constData());
     const QImage image = b->grab().toImage();
@@ -452,7 +459,8 @@ void TestInputProperties::highlightIsPainted() {
 // A disabled option can be the selected one; its caption must still stand out from the
 // highlight.
 void TestInputProperties::disabledCaptionReadable() {
-    InputProperties e;
+    SoloEditor solo;
+    InputProperties& e = solo.widget;
     QVERIFY(arrange(e, str("nc auto both bell")));
     const QAbstractButton* bell = button(e, "OptBell");
     QVERIFY(!bell->isEnabled() && bell->isChecked());
@@ -471,7 +479,8 @@ void TestInputProperties::litCaptionReadableInADarkPalette() {
     dark.setColor(QPalette::ButtonText, Qt::white);
     QApplication::setPalette(dark);
     {
-        InputProperties e;
+        SoloEditor solo;
+        InputProperties& e = solo.widget;
         QVERIFY(arrange(e, str("nc auto bell")));
         for (const char* name : {"OptNc", "OptAuto", "OptBell"}) {
             const QAbstractButton* lit = button(e, name);

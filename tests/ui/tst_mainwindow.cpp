@@ -4,6 +4,7 @@
 #include "InputProperties.h"
 #include "MainWindow.h"
 #include "Messages.h"
+#include "Pick.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -336,7 +337,7 @@ void TestMainWindow::groupCommands() {
 void TestMainWindow::changeAllDelays() {
     Window t;
     EditableList* global = t.list("cbbFaultDelayTime");
-    global->selectPosition(6);
+    pick(global, 6);
     t.click("TimeAllChange");
     for (int n = 1; n <= kInputCount; ++n)
         QCOMPARE(shown(t.w.delayBox(n)), QStringLiteral("1.2"));
@@ -456,7 +457,7 @@ void TestMainWindow::decodeLeavesUnknownCodes() {
     Window t;
     t.option(QStringLiteral("OptflashingRate750"))->setChecked(true);
     t.option(QStringLiteral("OptNoInput40"))->setChecked(true);
-    t.w.delayBox(31)->selectPosition(4);
+    pick(t.w.delayBox(31), 4);
     t.check("CheckRefault")->setChecked(true);
     t.check("chkAutoAck")->setChecked(true);
     ConfigImage img = freshImage();
@@ -523,8 +524,8 @@ void TestMainWindow::writeValidationMessages() {
     QCOMPARE(t.messages.texts(), sl({"Please Select Time Delay"}));
     QCOMPARE(t.messages.messages[0].icon, MessageSink::Icon::None);
 
-    t.list("cbbAutoAckTime")->selectPosition(9);
-    t.list("ComboRingback")->selectPosition(0);
+    pick(t.list("cbbAutoAckTime"), 9);
+    pick(t.list("ComboRingback"), 0);
     const ConfigImage img = t.encode();
     QCOMPARE(int(img[image::kAutoAckTime]), 10);
     QCOMPARE(int(img[image::kRingbackTime]), 1);

@@ -97,9 +97,29 @@ FileError errorAt(const QByteArray& text, int offset, const QString& file,
     return e;
 }
 
-QString delayText(int position) {
-    return QString::number(position * 0.2, 'g', 15);
+QString delayWords(int position) {
+    return QString::fromStdString(delayText(position));
 }
+
+QString words(Attribute a, Word w);
+template <class E> QString words(Attribute a, E value) {
+    return words(a, static_cast<Word>(value));
+}
+
+QString words(Attribute a, Word w) {
+    const std::string_view t = wordText(a, w);
+    return QString::fromLatin1(t.data(), qsizetype(t.size()));
+}
+
+// The keys of an input's attributes in the file.
+constexpr struct {
+    const char* key;
+    Attribute attribute;
+} kInputKeys[] = {
+    {"contact", Attribute::InputType},   {"reset", Attribute::FaultType},
+    {"sounder", Attribute::OutputType},  {"both", Attribute::OutputBoth},
+    {"role", Attribute::FaultIndicator},
+};
 
 // A refusal of one value, thrown inside the reader and caught once.
 struct Refused {
@@ -121,8 +141,10 @@ class Reader {
                           QStringLiteral("\"version\": %1").arg(kVersion)};
         f.address = integer(root_, QString(), QStringLiteral("address"), 0, 255);
         GlobalSettings& g = f.model.global;
-        g.pointCount = oneOf(root_, QString(), QStringLiteral("points"), kPointCounts);
-        g.flashRateMs = oneOf(root_, QString(), QStringLiteral("flashRateMs"), kFlashRates);
+        g.pointCount =
+            *pointCountOf(oneOf(root_, QString(), QStringLiteral("points"), kPointCounts));
+        g.flashRate =
+            *flashRateOf(oneOf(root_, QString(), QStringLiteral("flashRateMs"), kFlashRates));
         const QJsonObject ack = object(root_, QString(), QStringLiteral("autoAck"));
         g.autoAck = boolean(ack, QStringLiteral("/autoAck"), QStringLiteral("on"));
         g.autoAckTime = time(ack, QStringLiteral("/autoAck"), QStringLiteral("seconds"));
@@ -181,15 +203,13 @@ class Reader {
             return std::nullopt;
         return integer(o, at, key, 1, kTimePositions) - 1;
     }
-    std::string word(const QJsonObject& o, const QString& at, const QString& key, Attribute a) {
+    Word word(const QJsonObject& o, const QString& at, const QString& key, Attribute a) {
         const QJsonValue v = field(o, at, key);
-        const WordPair w = wordsOf(a);
-        const QString text = v.toString();
-        if (text == QLatin1String(w.first) || text == QLatin1String(w.second))
-            return text.toStdString();
-        throw Refused{at + QLatin1Char('/') + key,
-                      QStringLiteral("\"%1\" or \"%2\"")
-                          .arg(QLatin1String(w.first), QLatin1String(w.second))};
+        if (const auto w = parseWord(a, v.toString().toStdString()); w && v.isString())
+            return *w;
+        throw Refused{
+            at + QLatin1Char('/') + key,
+            QStringLiteral("\"%1\" or \"%2\"").arg(words(a, Word::First), words(a, Word::Second))};
     }
     void readInputs(ConfigModel& m) {
         const QJsonValue inputs = field(root_, QString(), QStringLiteral("inputs"));
@@ -205,11 +225,8 @@ class Reader {
                 throw Refused{at + QStringLiteral("/input"),
                               QStringLiteral("input %1 here").arg(n)};
             InputSettings& in = m.inputs[std::size_t(n - 1)];
-            in.inputType = word(o, at, QStringLiteral("contact"), Attribute::InputType);
-            in.faultType = word(o, at, QStringLiteral("reset"), Attribute::FaultType);
-            in.outputType = word(o, at, QStringLiteral("sounder"), Attribute::OutputType);
-            in.outputBoth = word(o, at, QStringLiteral("both"), Attribute::OutputBoth);
-            in.faultIndicator = word(o, at, QStringLiteral("role"), Attribute::FaultIndicator);
+            for (const auto& k : kInputKeys)
+                in.setWord(k.attribute, word(o, at, QLatin1String(k.key), k.attribute));
             in.delay = delay(o, at);
         }
     }
@@ -247,14 +264,16 @@ class Reader {
         const auto* err = std::get_if<ValidationError>(&r);
         if (!err)
             return;
-        const QString words = QString::fromStdString(err->message);
-        const GlobalSettings& g = m.global;
-        if (g.autoAck && !g.autoAckTime && words == QLatin1String(kSelectTimeDelayMessage))
-            throw Refused{QStringLiteral("/autoAck/seconds"), words};
-        for (int n = 1; n <= kInputCount; ++n)
-            if (!m.inputs[std::size_t(n - 1)].delay)
-                throw Refused{QStringLiteral("/inputs/%1/delay").arg(n - 1), words};
-        throw Refused{QStringLiteral("/reAlarm/minutes"), words};
+        const QString message = QString::fromStdString(err->message);
+        switch (err->field) {
+        case ValidationError::Field::AutoAckTime:
+            throw Refused{QStringLiteral("/autoAck/seconds"), message};
+        case ValidationError::Field::InputDelay:
+            throw Refused{QStringLiteral("/inputs/%1/delay").arg(err->input - 1), message};
+        case ValidationError::Field::RingbackTime:
+            break;
+        }
+        throw Refused{QStringLiteral("/reAlarm/minutes"), message};
     }
 
     QJsonObject root_;
@@ -283,8 +302,8 @@ QByteArray toJson(const ConfigFile& f) {
                .arg(kVersion);
     out += QStringLiteral("  \"address\": %1,\n").arg(f.address);
     out += QStringLiteral("  \"points\": %1,\n  \"flashRateMs\": %2,\n")
-               .arg(g.pointCount)
-               .arg(g.flashRateMs);
+               .arg(countOf(g.pointCount))
+               .arg(msOf(g.flashRate));
     out += QStringLiteral("  \"autoAck\": {\"on\": %1, \"seconds\": %2},\n")
                .arg(g.autoAck ? QStringLiteral("true") : QStringLiteral("false"),
                     timeText(g.autoAckTime));
@@ -301,10 +320,11 @@ QByteArray toJson(const ConfigFile& f) {
                 "    {\"input\": %1, \"contact\": \"%2\", \"reset\": \"%3\", \"sounder\": \"%4\", "
                 "\"both\": \"%5\", \"role\": \"%6\", \"delay\": %7}%8\n")
                 .arg(n)
-                .arg(QString::fromStdString(in.inputType), QString::fromStdString(in.faultType),
-                     QString::fromStdString(in.outputType), QString::fromStdString(in.outputBoth),
-                     QString::fromStdString(in.faultIndicator),
-                     in.delay ? delayText(*in.delay) : QStringLiteral("null"),
+                .arg(words(Attribute::InputType, in.contact), words(Attribute::FaultType, in.reset),
+                     words(Attribute::OutputType, in.sounder),
+                     words(Attribute::OutputBoth, in.sounders),
+                     words(Attribute::FaultIndicator, in.role),
+                     in.delay ? delayWords(*in.delay) : QStringLiteral("null"),
                      n < kInputCount ? QStringLiteral(",") : QString());
     }
     out += QStringLiteral("  ]");
@@ -349,21 +369,21 @@ QStringList unknownValues(const ConfigImage& img, const ConfigModel& kept) {
     if (d.autoAckTime.kind == TimeCodeEffect::ClearSelection)
         out << QStringLiteral("auto-acknowledge time %1: list left empty")
                    .arg(img[image::kAutoAckTime]);
-    if (!d.flashRateMs)
+    if (!d.flashRate)
         out << QStringLiteral("flash rate %1: kept %2 ms")
                    .arg(img[image::kFlashRate])
-                   .arg(g.flashRateMs);
+                   .arg(msOf(g.flashRate));
     if (!d.pointCount)
         out << QStringLiteral("point count %1: kept %2")
                    .arg(img[image::kPointCount])
-                   .arg(g.pointCount);
+                   .arg(countOf(g.pointCount));
     for (int n = 1; n <= kInputCount; ++n)
         if (!d.delays[std::size_t(n - 1)]) {
             const Position p = kept.inputs[std::size_t(n - 1)].delay;
             out << QStringLiteral("INPUT %1 delay %2: kept %3 s")
                        .arg(n)
                        .arg(img[image::kDelays + std::size_t(n - 1)])
-                       .arg(p ? delayText(*p) : QStringLiteral("none"));
+                       .arg(p ? delayWords(*p) : QStringLiteral("none"));
         }
     if (!d.reAlarm)
         out << QStringLiteral("re-alarm flag %1: kept %2")

@@ -12,7 +12,8 @@ QString time(bool on, Position p, const char* unit) {
 }
 
 QString delay(Position p) {
-    return p ? QString::number(*p * 0.2, 'g', 15) + QStringLiteral(" s") : QStringLiteral("none");
+    return p ? QString::fromStdString(delayText(*p)) + QStringLiteral(" s")
+             : QStringLiteral("none");
 }
 
 struct Global {
@@ -24,8 +25,8 @@ QList<Global> globals(const ConfigFile& f) {
     const GlobalSettings& g = f.model.global;
     return {
         {QStringLiteral("address"), QString::number(f.address)},
-        {QStringLiteral("points"), QString::number(g.pointCount)},
-        {QStringLiteral("flash rate"), QStringLiteral("%1 ms").arg(g.flashRateMs)},
+        {QStringLiteral("points"), QString::number(countOf(g.pointCount))},
+        {QStringLiteral("flash rate"), QStringLiteral("%1 ms").arg(msOf(g.flashRate))},
         {QStringLiteral("auto-acknowledge"), time(g.autoAck, g.autoAckTime, "s")},
         {QStringLiteral("ringback"), g.ringback ? QStringLiteral("on") : QStringLiteral("off")},
         {QStringLiteral("re-alarm"), time(g.reAlarm, g.ringbackTime, "min")},
@@ -46,7 +47,7 @@ QStringList row(const ConfigFile& f, int n) {
     const InputSettings& in = f.model.inputs[std::size_t(n - 1)];
     QStringList cells{QString::number(n)};
     for (const auto& c : kColumns)
-        cells << QString::fromStdString(in.word(c.attribute));
+        cells << QString::fromStdString(std::string(wordText(c.attribute, in.word(c.attribute))));
     cells << delay(in.delay);
     return cells;
 }

@@ -52,8 +52,11 @@ Outcome Session::read(ConfigFile& into) {
 
 Outcome Session::write(const ConfigFile& config, int address) {
     const EncodeResult r = EncodeConfiguration(config.model);
-    if (const auto* image = std::get_if<ConfigImage>(&r))
-        toWrite_ = *image;
+    const auto* image = std::get_if<ConfigImage>(&r);
+    if (!image) // nothing is sent, so no outcome would ever come from the panel
+        return Outcome{LinkMessage::InvalidAddress, QString(),
+                       QString::fromStdString(std::get<ValidationError>(r).message)};
+    toWrite_ = *image;
     current_ = std::to_string(address);
     say(QStringLiteral("Writing to the panel at address %1 on %2 ...")
             .arg(address)
@@ -107,7 +110,7 @@ void Session::setTimerActive(bool on) {
 }
 
 void Session::notify(LinkMessage m, const std::string& detail) {
-    outcome_ = Outcome{m, QString::fromStdString(detail)};
+    outcome_ = Outcome{m, QString::fromStdString(detail), QString()};
 }
 
 } // namespace orvex::ctl

@@ -24,8 +24,11 @@ struct PortChoice {
 struct Outcome {
     LinkMessage message = LinkMessage::InvalidPortNumber;
     QString detail;
+    // Set when the configuration failed validation and nothing was sent: why.
+    QString refused;
     [[nodiscard]] bool ok() const {
-        return message == LinkMessage::UploadCompleted || message == LinkMessage::DownloadCompleted;
+        return refused.isEmpty() && (message == LinkMessage::UploadCompleted ||
+                                     message == LinkMessage::DownloadCompleted);
     }
 };
 

@@ -105,6 +105,8 @@ struct Command {
 int exitFor(const Outcome& o) {
     if (o.ok())
         return kOk;
+    if (!o.refused.isEmpty())
+        return fail(kBadFile, o.refused);
     const QString text = QString::fromUtf8(messageText(o.message));
     std::fprintf(stderr, "orvexctl: %s\n", qPrintable(text));
     if (!o.detail.isEmpty())

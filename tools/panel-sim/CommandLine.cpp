@@ -212,19 +212,19 @@ ConfigImage StartupImage() {
 // Far enough from the startup values that a first read visibly changes the window.
 ConfigImage DemoImage() {
     ConfigModel m;
-    m.global.pointCount = 32;
-    m.global.flashRateMs = 500;
+    m.global.pointCount = PointCount::P32;
+    m.global.flashRate = FlashRate::Ms500;
     m.global.autoAck = true;
     m.global.autoAckTime = 29; // 30 s
     m.global.reAlarm = true;
     m.global.ringbackTime = 9; // 10 min
     for (int n : {2, 5, 9, 17, 26})
-        m.inputs[std::size_t(n - 1)].inputType = "NC";
+        m.inputs[std::size_t(n - 1)].contact = Contact::Nc;
     for (int n : {3, 12, 30})
-        m.inputs[std::size_t(n - 1)].faultIndicator = "INDICATOR";
-    m.inputs[6].outputBoth = "BOTH";
-    m.inputs[7].outputType = "BELL";
-    m.inputs[10].faultType = "AUTO";
+        m.inputs[std::size_t(n - 1)].role = Role::Indicator;
+    m.inputs[6].sounders = Sounders::Both;
+    m.inputs[7].sounder = Sounder::Bell;
+    m.inputs[10].reset = ResetMode::Auto;
     for (int n = 1; n <= 8; ++n)
         m.inputs[std::size_t(n - 1)].delay = n;
     return std::get<ConfigImage>(EncodeConfiguration(m));
