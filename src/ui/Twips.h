@@ -10,9 +10,6 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int tw(int twips) {
     return twips / kTwipsPerPixel;
 }
-constexpr int toTwips(int pixels) {
-    return pixels * kTwipsPerPixel;
-}
 inline QRect twRect(int left, int top, int width, int height) {
     return QRect(tw(left), tw(top), tw(width), tw(height));
 }

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "Messages.h"
 #include "Pick.h"
+#include "Screen.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -87,6 +88,9 @@ class TestMainWindow : public QObject {
     Q_OBJECT
   private slots:
     void startupState();
+    void groupCommandsShowOnEveryInput_data();
+    void groupCommandsShowOnEveryInput();
+    void failedWriteChangesNothingShown();
     void autoAckAndReAlarmRules();
     void sizeLimitAndExit();
     void shortcuts_data();
@@ -530,6 +534,58 @@ void TestMainWindow::writeValidationMessages() {
     QCOMPARE(int(img[image::kAutoAckTime]), 10);
     QCOMPARE(int(img[image::kRingbackTime]), 1);
     QCOMPARE(t.messages.messages.size(), 1);
+}
+
+// What every editor shows after the buttons, read from its elements: checked, enabled and lit,
+// in the order Indicator, NO, NC, Manual, Auto, Buzzer, Bell, Both (lit: the six options).
+void TestMainWindow::groupCommandsShowOnEveryInput_data() {
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("editor");
+    const QString start = QStringLiteral(".c.c.c.. eeeeeeee l.l.l.");
+    QTest::newRow("none") << QStringList() << start;
+    for (const char* b : {"alarm_btn", "NO_btn", "manual_btn", "Buzzer_btn", "bothnon_btn"})
+        QTest::newRow(b) << sl({b}) << start;
+    QTest::newRow("Indicator(all)")
+        << sl({"indicator_btn"}) << QStringLiteral("cc.c.c.. eee..... l.l.l.");
+    QTest::newRow("NC(all)") << sl({"NC_btn"}) << QStringLiteral("..cc.c.. eeeeeeee .ll.l.");
+    QTest::newRow("Auto(all)") << sl({"auto_btn"}) << QStringLiteral(".c..cc.. eeeeeeee l..ll.");
+    QTest::newRow("Bell(all)") << sl({"Bell_btn"}) << QStringLiteral(".c.c..c. eeeeeeee l.l..l");
+    QTest::newRow("Both(all)") << sl({"bothall_btn"}) << QStringLiteral(".c.c.c.c eeeee..e l.l.l.");
+    QTest::newRow("Both(all), Bell(all)")
+        << sl({"bothall_btn", "Bell_btn"}) << QStringLiteral(".c.c..cc eeeee..e l.l..l");
+    QTest::newRow("Bell(all), Both(all)")
+        << sl({"Bell_btn", "bothall_btn"}) << QStringLiteral(".c.c.c.c eeeee..e l.l.l.");
+    QTest::newRow("Indicator(all), Auto(all)")
+        << sl({"indicator_btn", "auto_btn"}) << QStringLiteral("cc..cc.. eee..... l..ll.");
+    QTest::newRow("Indicator(all), Both(Non)")
+        << sl({"indicator_btn", "bothnon_btn"}) << QStringLiteral("cc.c.c.. eee..ee. l.l.l.");
+    QTest::newRow("Indicator(all), Alarm(all)") << sl({"indicator_btn", "alarm_btn"}) << start;
+}
+
+void TestMainWindow::groupCommandsShowOnEveryInput() {
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, editor);
+    Window t;
+    for (const QString& b : buttons)
+        t.click(qPrintable(b));
+    for (int n = 1; n <= kInputCount; ++n)
+        QCOMPARE(screen::editorShown(t.w.editor(n)), editor);
+    // What the screen shows is what a write sends.
+    QCOMPARE(screen::encoded(screen::model(t.w)), screen::encoded(t.w.currentModel()));
+}
+
+void TestMainWindow::failedWriteChangesNothingShown() {
+    Window t;
+    t.click("indicator_btn");
+    pick(t.w.delayBox(40), 7);
+    t.check("CheckRefault")->click();
+    t.check("CheckRefault")->click();
+    t.check("CheckRefault")->click(); // ticked again, its list empty
+    const QString before = screen::shown(t.w);
+    QVERIFY(before.contains(QStringLiteral("realarm c e'' e")));
+    QVERIFY(!t.w.encodeForWrite());
+    QCOMPARE(t.messages.texts(), sl({"Please Select Time Delay"}));
+    QCOMPARE(screen::shown(t.w), before);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "Encoding.h"
+#include "Numbers.h"
 #include "PanelEditor.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,8 @@ Session::Session(PortSettings& settings, PortChoice choice, bool quiet)
 QString Session::portName() const {
     if (!choice_.device.isEmpty())
         return choice_.device;
-    const int n = choice_.number.value_or(settings_.commPort().toInt());
+    const int n = choice_.number.value_or(
+        parsePortNumber(settings_.commPort().toStdString()).value_or(kMinPortNumber));
     return QStringLiteral("Com%1 (%2)").arg(n).arg(settings_.devicePathForPort(n));
 }
 

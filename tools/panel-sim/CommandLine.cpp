@@ -3,22 +3,14 @@
 #include "BusAddress.h"
 #include "ConfigModel.h"
 #include "Encoding.h"
+#include "Numbers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <getopt.h>
 #include <vector>
 
 namespace orvex::sim {
 namespace {
-
-std::optional<int> parseInt(std::string_view text, int low, int high) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9')
@@ -182,7 +174,7 @@ class Parser {
 
     template <typename Set> void number(const std::string& name, int low, int high, Set set) {
         const std::string text = optarg;
-        if (const auto v = parseInt(text, low, high))
+        if (const auto v = parseWholeNumber(text, low, high))
             set(*v);
         else
             error_ = name + " takes a whole number " + std::to_string(low) + ".." +
