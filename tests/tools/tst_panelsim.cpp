@@ -315,9 +315,9 @@ void TestPanelSim::framing() {
         pos += n;
     }
     QCOMPARE(h.all.replies.size(), std::size_t(3));
-    QCOMPARE(hex(h.all.replies[0].bytes), hex(BuildReadReplyFrame(1, sampleImage(3))));
+    QCOMPARE(hex(h.all.replies[0].bytes), hex(BuildReadReply(1, sampleImage(3))));
     QVERIFY(IsWriteAck(h.all.replies[1].bytes, 1));
-    QCOMPARE(hex(h.all.replies[2].bytes), hex(BuildReadReplyFrame(1, sampleImage(70))));
+    QCOMPARE(hex(h.all.replies[2].bytes), hex(BuildReadReply(1, sampleImage(70))));
     QVERIFY(!h.logged("garbage"));
 }
 
@@ -370,12 +370,12 @@ void TestPanelSim::splitReply() {
     QCOMPARE(out.replies[1].bytes.size(), std::size_t(58));
     QCOMPARE(out.replies[0].gap, 0ms);
     QCOMPARE(out.replies[1].gap, 300ms);
-    QCOMPARE(hex(allReplies(out)), hex(BuildReadReplyFrame(1, sampleImage(3))));
+    QCOMPARE(hex(allReplies(out)), hex(BuildReadReply(1, sampleImage(3))));
 }
 
 void TestPanelSim::pacer() {
     LinePacer p;
-    const Bytes reply = BuildReadReplyFrame(1, sampleImage(3));
+    const Bytes reply = BuildReadReply(1, sampleImage(3));
     p.queue({0ms, reply}, kStart);
     p.queue({300ms, {0x01, 0x21, 0x00, 0x00}}, kStart); // waits for the line, then the gap
     // 10 bits a byte at 9600 baud, counted from the start, not from the previous byte.
@@ -672,7 +672,7 @@ void TestPanelSim::realDevice() {
             got +=
                 QByteArray(buf, qsizetype(std::max<ssize_t>(0, ::read(master, buf, sizeof buf))));
     }
-    QCOMPARE(got.toHex(' '), hex(cat({BuildAckFrame(1), BuildAckFrame(1), BuildAckFrame(1)})));
+    QCOMPARE(got.toHex(' '), hex(cat({BuildWriteAck(1), BuildWriteAck(1), BuildWriteAck(1)})));
     QVERIFY(sim.terminate());
     ::close(master);
 }

@@ -1,7 +1,6 @@
 #include "PanelSim.h"
 
 #include "BusAddress.h"
-#include "Crc16.h"
 #include "Frames.h"
 #include "LineTime.h"
 
@@ -10,83 +9,10 @@
 namespace orvex::sim {
 namespace {
 
-// The panel's read reply says how many read-image bytes follow its header.
-constexpr auto kReplyLength = static_cast<std::uint8_t>(kReadImageSize);
 constexpr int kWriteFrames = 3;
 constexpr std::size_t kSplitReplyHead = 60;
 
-// Whole-frame length by function byte; 0 for a byte that starts no frame.
-std::size_t frameLength(std::uint8_t function) {
-    switch (function) {
-    case frame::kReadFunction:
-        return frame::kReadRequestSize;
-    case frame::kWrite1Function:
-        return frame::kWrite1Size;
-    case frame::kWrite2Function:
-        return frame::kWrite2Size;
-    case frame::kWrite3Function:
-        return frame::kWrite3Size;
-    case frame::kAddressFunction:
-        return frame::kAddressChangeSize;
-    default:
-        return 0;
-    }
-}
-
-enum class Match { Complete, Incomplete, Invalid };
-
-Match matchFrame(const Bytes& buffer) {
-    if (buffer.size() < 2)
-        return Match::Incomplete;
-    const std::size_t length = frameLength(buffer[1]);
-    if (length == 0)
-        return Match::Invalid;
-    if (buffer.size() < length)
-        return Match::Incomplete;
-    const Bytes f(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length));
-    return hasValidCrc(f) ? Match::Complete : Match::Invalid;
-}
-
-struct WriteShape {
-    std::uint8_t length;
-    std::size_t imageOffset;
-    std::size_t payloadSize;
-};
-
-WriteShape writeShape(int frameNumber) {
-    switch (frameNumber) {
-    case 1:
-        return {frame::kWrite1Length, 0, image::kPayload1Size};
-    case 2:
-        return {frame::kWrite2Length, image::kPayload1Size, image::kPayload2Size};
-    default:
-        return {frame::kWrite3Length, image::kPayload1Size + image::kPayload2Size,
-                image::kPayload3Size};
-    }
-}
-
-constexpr std::size_t kWrite1RepeatedAddress = 48;
-
 } // namespace
-
-Bytes BuildReadReplyFrame(std::uint8_t address, const ConfigImage& image) {
-    Bytes f;
-    f.reserve(frame::kReadReplySize);
-    f.push_back(address);
-    f.push_back(frame::kReadFunction);
-    f.push_back(kReplyLength);
-    f.insert(f.end(), image.begin(), image.end());
-    f.push_back(0);
-    f.push_back(0);
-    f.push_back(CalcCrc16(f, f.size())[0]);
-    return f;
-}
-
-Bytes BuildAckFrame(std::uint8_t address) {
-    Bytes f{address, frame::kWrite1Function};
-    appendCrc(f);
-    return f;
-}
 
 std::string ToHex(std::span<const std::uint8_t> bytes, bool spaced) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -138,15 +64,15 @@ std::optional<Time> PanelSim::silenceDeadline() const {
 // and stops at a frame still arriving.
 void PanelSim::parse(Output& out) {
     while (!buffer_.empty()) {
-        const Match m = matchFrame(buffer_);
-        if (m == Match::Incomplete)
+        const RequestMatch m = MatchRequest(buffer_);
+        if (m.start == FrameStart::Incomplete)
             return;
-        if (m == Match::Invalid) {
+        if (m.start == FrameStart::None) {
             drop(1);
             continue;
         }
         flushDropped("garbage", out);
-        const auto end = buffer_.begin() + static_cast<std::ptrdiff_t>(frameLength(buffer_[1]));
+        const auto end = buffer_.begin() + static_cast<std::ptrdiff_t>(m.size);
         const Bytes f(buffer_.begin(), end);
         buffer_.erase(buffer_.begin(), end);
         handleFrame(f, out);
@@ -182,45 +108,42 @@ void PanelSim::hangUp(Output& out) const {
     }
 }
 
+// The parser has found a whole frame, so one of these takes it.
 void PanelSim::dispatch(const Bytes& f, Output& out) {
-    const std::uint8_t function = f[1];
-    if (function == frame::kReadFunction) {
-        if (f[0] != frame::kReadAddress) {
+    if (const auto read = ParseReadRequest(f)) {
+        if (read->address != frame::kReadAddress) {
             out.received.push_back({"other-address", f});
             return;
         }
         out.received.push_back({"read-request", f});
         sendReadReply(out);
-        return;
+    } else if (const auto write = ParseWriteFrame(f)) {
+        if (write->address != options_.address)
+            out.received.push_back({"other-address", f});
+        else
+            handleWrite(*write, f, out);
+    } else if (const auto change = ParseAddressChange(f)) {
+        if (change->address != options_.address)
+            out.received.push_back({"other-address", f});
+        else
+            handleAddressChange(*change, f, out);
     }
-    if (f[0] != options_.address) {
-        out.received.push_back({"other-address", f});
-        return;
-    }
-    if (function == frame::kAddressFunction)
-        handleAddressChange(f, out);
-    else
-        handleWrite(f, out);
 }
 
-void PanelSim::handleWrite(const Bytes& f, Output& out) {
-    const int number = f[1] - frame::kWrite1Function + 1;
-    const WriteShape shape = writeShape(number);
-    const std::string name = "write-" + std::to_string(number);
-    const bool wellFormed =
-        f[2] == shape.length && (number != 1 || f[kWrite1RepeatedAddress] == options_.address);
-    if (!wellFormed || (number != 1 && number != nextWriteFrame_)) {
-        out.received.push_back({(wellFormed ? "out-of-order-" : "bad-") + name, f});
+void PanelSim::handleWrite(const WriteFrame& w, const Bytes& f, Output& out) {
+    const std::string name = "write-" + std::to_string(w.number);
+    if (!w.wellFormed || (w.number != 1 && w.number != nextWriteFrame_)) {
+        out.received.push_back({(w.wellFormed ? "out-of-order-" : "bad-") + name, f});
         nextWriteFrame_ = 1;
         return;
     }
     out.received.push_back({name, f});
-    std::copy_n(f.begin() + 3, shape.payloadSize,
-                pending_.begin() + static_cast<std::ptrdiff_t>(shape.imageOffset));
+    std::copy(w.payload.begin(), w.payload.end(),
+              pending_.begin() + static_cast<std::ptrdiff_t>(w.imageOffset));
     if (options_.ackEveryFrame)
         sendAck(out);
-    if (number < kWriteFrames) {
-        nextWriteFrame_ = number + 1;
+    if (w.number < kWriteFrames) {
+        nextWriteFrame_ = w.number + 1;
         return;
     }
     nextWriteFrame_ = 1;
@@ -230,17 +153,15 @@ void PanelSim::handleWrite(const Bytes& f, Output& out) {
         sendAck(out);
 }
 
-void PanelSim::handleAddressChange(const Bytes& f, Output& out) {
-    const std::uint8_t next = f[5];
-    const bool valid = f[2] == 0x00 && f[3] == 0x64 && f[4] == 0x00 && isBusAddress(next);
-    if (!valid) {
+void PanelSim::handleAddressChange(const AddressChange& c, const Bytes& f, Output& out) {
+    if (!c.wellFormed || !isBusAddress(c.next)) {
         out.received.push_back({"bad-address-change", f});
         return;
     }
     out.received.push_back({"address-change", f});
-    options_.address = next;
+    options_.address = c.next;
     nextWriteFrame_ = 1;
-    out.notices.push_back("address " + std::to_string(next));
+    out.notices.push_back("address " + std::to_string(c.next));
 }
 
 void PanelSim::reply(Bytes bytes, Output& out) const {
@@ -249,7 +170,7 @@ void PanelSim::reply(Bytes bytes, Output& out) const {
 }
 
 void PanelSim::sendReadReply(Output& out) const {
-    Bytes r = BuildReadReplyFrame(options_.address, image_);
+    Bytes r = BuildReadReply(options_.address, image_);
     if (!options_.splitReplyGap || options_.noReply) {
         reply(std::move(r), out);
         return;
@@ -260,7 +181,7 @@ void PanelSim::sendReadReply(Output& out) const {
 }
 
 void PanelSim::sendAck(Output& out) const {
-    reply(BuildAckFrame(options_.ackAddress.value_or(options_.address)), out);
+    reply(BuildWriteAck(options_.ackAddress.value_or(options_.address)), out);
 }
 
 void LinePacer::queue(const Segment& segment, Time now) {

@@ -2,6 +2,7 @@
 
 #include "Bytes.h"
 #include "ConfigImage.h"
+#include "Frames.h"
 
 #include <chrono>
 #include <cstdint>
@@ -72,8 +73,8 @@ class PanelSim {
     void handleFrame(const Bytes& f, Output& out);
     void dispatch(const Bytes& f, Output& out);
     void hangUp(Output& out) const;
-    void handleWrite(const Bytes& f, Output& out);
-    void handleAddressChange(const Bytes& f, Output& out);
+    void handleWrite(const WriteFrame& w, const Bytes& f, Output& out);
+    void handleAddressChange(const AddressChange& c, const Bytes& f, Output& out);
     void reply(Bytes bytes, Output& out) const;
     void sendReadReply(Output& out) const;
     void sendAck(Output& out) const;
@@ -87,8 +88,6 @@ class PanelSim {
     Time lastByte_{};
 };
 
-Bytes BuildReadReplyFrame(std::uint8_t address, const ConfigImage& image);
-Bytes BuildAckFrame(std::uint8_t address);
 std::string ToHex(std::span<const std::uint8_t> bytes, bool spaced);
 
 // Gives each outgoing byte the moment the line has sent it.
