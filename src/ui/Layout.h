@@ -36,10 +36,19 @@ struct ControlRow {
     const char* parent = nullptr;
 };
 
-// The controls a table created, by name.
+// The controls a table created, by name. A name the table lacks, or a row of another kind
+// than the code takes it for, is a slip in the program: it stops at start with both named.
 class BuiltControls {
   public:
-    template <class T> T* get(const char* name) const { return static_cast<T*>(find(name)); }
+    template <class T> T* get(const char* name) const {
+        T* control = findAs<T>(name);
+        if (!control)
+            qFatal("control %s is a %s, not a %s", name, find(name)->metaObject()->className(),
+                   T::staticMetaObject.className());
+        return control;
+    }
+    // nullptr when the control is not a T.
+    template <class T> T* findAs(const char* name) const { return qobject_cast<T*>(find(name)); }
     QWidget* find(const char* name) const;
 
   private:

@@ -3,6 +3,7 @@
 // slip in the code that builds the windows shows up as a difference.
 #include "EditableList.h"
 #include "InputProperties.h"
+#include "Layout.h"
 #include "MainWindow.h"
 #include "Messages.h"
 #include "PortSettings.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
@@ -177,6 +179,7 @@ class TestLayout : public QObject {
     void pages();
     void inputSlots_data();
     void inputSlots();
+    void controlKinds();
 
   private:
     QWidget* resolve(const QString& path) const;
@@ -605,6 +608,22 @@ void TestLayout::inputSlots() {
     QCOMPARE(captionOf(box), QStringLiteral("0"));
     QVERIFY(box->isEnabled());
     VERIFY_PLACED(boxName, rectIn(box, delay), 120, 360, 855, kOpen);
+}
+
+// get<T> stops the program on a row of another kind than T; findAs<T>, which it asks, says so.
+void TestLayout::controlKinds() {
+    QWidget root;
+    const ControlRow rows[] = {
+        {"box", Kind::Panel, "Box", 0, 0, 1500, 1500},
+        {"caption", Kind::Label, "Caption", 120, 120, 600, 255, "box"},
+        {"choice", Kind::Check, "Choice", 120, 480, 600, 255, "box"},
+    };
+    const BuiltControls c = buildControls(&root, rows);
+    QCOMPARE(c.get<QLabel>("caption"), c.find("caption"));
+    QVERIFY(c.findAs<QFrame>("caption")); // a label is a frame
+    QVERIFY(!c.findAs<QFrame>("box"));    // a group box is not
+    QVERIFY(c.findAs<QAbstractButton>("choice"));
+    QVERIFY(!c.findAs<QRadioButton>("choice"));
 }
 
 QTEST_MAIN(TestLayout)
