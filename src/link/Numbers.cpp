@@ -5,7 +5,7 @@ namespace orvex {
 std::optional<int> parseWholeNumber(std::string_view text, int lo, int hi) {
     if (text.empty())
         return std::nullopt;
-    long value = 0;
+    long long value = 0; // holds hi * 10 + 9 for any int hi, so the check below comes in time
     for (char c : text) {
         if (c < '0' || c > '9')
             return std::nullopt;

@@ -1,7 +1,9 @@
 // orvexctl: keep, compare and replay panel configurations, from files and scripts.
+#include "BusAddress.h"
 #include "ConfigFile.h"
 #include "DeviceInfo.h"
 #include "Encoding.h"
+#include "Numbers.h"
 #include "Report.h"
 #include "Session.h"
 
@@ -13,6 +15,8 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 using namespace orvex;
 using namespace orvex::ctl;
@@ -25,6 +29,14 @@ enum Exit { kOk = 0, kDiffer = 1, kUsage = 2, kBadFile = 3, kNoPort = 4, kNoAnsw
 void print(const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stdout);
 }
+
+// Numbers are read by the rules the window reads its boxes by: digits only, so that "+5" or
+// " 5" is refused here as it is there (QString::toInt would take both). Ports likewise, by
+// parsePortNumber.
+std::optional<int> wholeNumber(const QString& text, int lo, int hi) {
+    return parseWholeNumber(text.toStdString(), lo, hi);
+}
+
 int fail(int status, const QString& text) {
     std::fprintf(stderr, "orvexctl: %s\n", qPrintable(text));
     return status;
@@ -90,13 +102,13 @@ struct Command {
         PortChoice c;
         c.device = parser.value(device);
         if (parser.isSet(port)) {
-            bool ok = false;
-            const int n = parser.value(port).toInt(&ok);
-            if (!ok || n < 1 || n > 255) {
-                std::fprintf(stderr, "orvexctl: -p takes a port number from 1 to 255\n");
+            const std::optional<int> n = parsePortNumber(parser.value(port));
+            if (!n) {
+                std::fprintf(stderr, "orvexctl: -p takes a port number from %d to %d\n",
+                             kMinPortNumber, kMaxPortNumber);
                 return std::nullopt;
             }
-            c.number = n;
+            c.number = *n;
         }
         return c;
     }
@@ -188,10 +200,13 @@ int writeCommand(const QStringList& args, PortSettings& settings) {
     const ConfigFile& config = std::get<ConfigFile>(loaded);
     int to = config.address;
     if (c.parser.isSet(address)) {
-        bool ok = false;
-        to = c.parser.value(address).toInt(&ok);
-        if (!ok || to < 0 || to > 255)
-            return fail(kUsage, QStringLiteral("--address takes a whole number from 0 to 255"));
+        // Any byte, as the window sends whatever the panel last answered from.
+        const std::optional<int> given = wholeNumber(c.parser.value(address), 0, kMaxAddressByte);
+        if (!given)
+            return fail(
+                kUsage,
+                QStringLiteral("--address takes a whole number from 0 to %1").arg(kMaxAddressByte));
+        to = *given;
     }
     Session session(settings, *choice, c.parser.isSet(c.quiet));
     const Outcome written = session.write(config, to);
@@ -285,13 +300,15 @@ int setAddressCommand(const QStringList& args, PortSettings& settings) {
     const auto choice = c.choice();
     if (!choice)
         return kUsage;
-    bool okNew = false, okFrom = false;
-    const int to = c.parser.positionalArguments()[0].toInt(&okNew);
-    const int now = c.parser.value(from).toInt(&okFrom);
-    if (!okNew || !okFrom)
+    // Only the form is checked here: the ranges are the link's to refuse, with the words the
+    // window uses.
+    constexpr int kAnyNumber = std::numeric_limits<int>::max();
+    const std::optional<int> to = wholeNumber(c.parser.positionalArguments()[0], 0, kAnyNumber);
+    const std::optional<int> now = wholeNumber(c.parser.value(from), 0, kAnyNumber);
+    if (!to || !now)
         return fail(kUsage, QStringLiteral("addresses are whole numbers"));
     Session session(settings, *choice, c.parser.isSet(c.quiet));
-    return exitFor(session.changeAddress(now, to));
+    return exitFor(session.changeAddress(*now, *to));
 }
 
 int portsCommand(const QStringList& args, PortSettings& settings) {
@@ -305,11 +322,12 @@ int portsCommand(const QStringList& args, PortSettings& settings) {
     if (!c.parse(args, [&] { return c.parser.isSet(bind) ? 1 : 0; })) // DEVICE with --bind
         return kUsage;
     if (c.parser.isSet(bind)) {
-        bool ok = false;
-        const int n = c.parser.value(bind).toInt(&ok);
-        if (!ok || n < 1 || n > 255)
-            return fail(kUsage, QStringLiteral("--bind takes a port number from 1 to 255"));
-        const PortResult stored = settings.mapPort(n, c.parser.positionalArguments()[0]);
+        const std::optional<int> n = parsePortNumber(c.parser.value(bind));
+        if (!n)
+            return fail(kUsage, QStringLiteral("--bind takes a port number from %1 to %2")
+                                    .arg(kMinPortNumber)
+                                    .arg(kMaxPortNumber));
+        const PortResult stored = settings.mapPort(*n, c.parser.positionalArguments()[0]);
         return stored.ok() ? kOk : fail(kBadFile, QString::fromStdString(stored.detail()));
     }
     const QList<QSerialPortInfo> present = QSerialPortInfo::availablePorts();
