@@ -496,12 +496,12 @@ void TestPanelSim::demoImageDiffersFromTheStart() {
     const ConfigImage demo = std::get<Settings>(parsed).panel.image;
     QCOMPARE(demo, DemoImage());
     const DecodedImage d = DecodeImage(demo);
-    QCOMPARE(d.pointCount, std::optional<int>(32));
-    QCOMPARE(d.flashRateMs, std::optional<int>(500));
+    QCOMPARE(d.pointCount, std::optional<PointCount>(PointCount::P32));
+    QCOMPARE(d.flashRate, std::optional<FlashRate>(FlashRate::Ms500));
     QCOMPARE(d.autoAck, std::optional<bool>(true));
     QCOMPARE(d.reAlarm, std::optional<bool>(true));
-    QCOMPARE(d.words[1].inputType, std::string("NC"));
-    QCOMPARE(d.words[2].faultIndicator, std::string("INDICATOR"));
+    QCOMPARE(d.words[1].contact, Contact::Nc);
+    QCOMPARE(d.words[2].role, Role::Indicator);
     QCOMPARE(d.delays[3], Position(4));
 }
 
