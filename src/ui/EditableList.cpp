@@ -47,8 +47,7 @@ void EditableList::onActivated(int index) {
 void EditableList::setEntries(const QStringList& entries) {
     const QSignalBlocker quiet(this);
     addItems(entries);
-    setCurrentIndex(-1);
-    setEditText(QString());
+    setCurrentIndex(-1); // an editable combo's text follows its index, also to empty
 }
 
 Position EditableList::selectedPosition() const {
@@ -61,14 +60,12 @@ void EditableList::showPosition(Position p) {
     const QSignalBlocker quiet(this);
     if (p && *p >= 0 && *p < count()) {
         typed_ = false;
-        setCurrentIndex(*p);
-        setEditText(itemText(*p)); // also when the index was already current
+        setCurrentIndex(*p); // restores the entry's text also when the index was current
         return;
     }
     if (typed_)
         return;
     setCurrentIndex(-1);
-    setEditText(QString());
 }
 
 } // namespace orvex

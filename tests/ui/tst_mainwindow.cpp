@@ -240,6 +240,17 @@ void TestMainWindow::typedTextHasNoPosition() {
     box->setCurrentIndex(3);
     emit box->activated(3); // picking an entry, as the popup does
     QCOMPARE(box->selectedPosition(), Position(3));
+
+    // Typed over, then set by the program to the entry it still has as current: the entry's
+    // text comes back, not the typed one.
+    QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("x"));
+    QCOMPARE(box->currentIndex(), 3);
+    pick(t.list("cbbFaultDelayTime"), 3);
+    t.click("TimeAllChange");
+    QCOMPARE(box->currentText(), QStringLiteral("0.6"));
+    QCOMPARE(box->selectedPosition(), Position(3));
+    QCOMPARE(t.w.currentModel().inputs[16].delay, Position(3));
 }
 
 void TestMainWindow::pointCountEnablesTabs_data() {
