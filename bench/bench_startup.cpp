@@ -1,7 +1,6 @@
-// Start-up, memory and decode/encode cost of the configuration window, against
-// a bare QMainWindow of the same size with a menu bar and a few plain widgets.
-// Each start-up is measured in a fresh child process, from just before spawn to
-// the window's first Paint event.
+// Start-up, memory and decode/encode cost of the configuration window, against a bare
+// QMainWindow of the same size with a menu bar and a few plain widgets. Each start-up is measured
+// in a fresh child process, from just before spawn to the window's first Paint event.
 //
 //   bench_startup [runs]      (default 10 runs of each kind)
 
@@ -41,17 +40,16 @@ long peakRssKb() {
     return u.ru_maxrss;
 }
 
-// CLOCK_MONOTONIC is one clock for the whole system, so a stamp taken in the
-// child can be subtracted from one taken in the parent.
+// CLOCK_MONOTONIC is one clock for the whole system, so a stamp taken in the child can be
+// subtracted from one taken in the parent.
 long long monotonicNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-// On the watched window's first Paint event, prints the time and size at once;
-// the peak RSS follows once that paint has been done, so it includes what
-// painting allocated.
+// On the watched window's first Paint event, prints the time and size at once; the peak RSS
+// follows once that paint has been done, so it includes what painting allocated.
 class FirstPaint : public QObject {
   public:
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -74,8 +72,8 @@ class FirstPaint : public QObject {
     bool done_ = false;
 };
 
-// The baseline: what any small real window has, a menu bar, tabs, a few framed
-// groups of labels and a row of buttons, at the main window's size.
+// The baseline: what any small real window has, a menu bar, tabs, a few framed groups of labels
+// and a row of buttons, at the main window's size.
 std::unique_ptr<QMainWindow> bareWindow(QSize size) {
     auto w = std::make_unique<QMainWindow>();
     QMenu* file = w->menuBar()->addMenu(QStringLiteral("File"));
@@ -205,8 +203,7 @@ int main(int argc, char** argv) {
         return child(1, argv, false, QSize(std::atoi(argv[2]), std::atoi(argv[3])));
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     const QString self = QString::fromLocal8Bit(argv[0]);
-    // An untimed first start warms the file cache and tells the size the bare
-    // window copies.
+    // An untimed first start warms the file cache and tells the size the bare window copies.
     const QSize size = spawn(self, {QStringLiteral("main")}).size;
     const QStringList bareArgs{QStringLiteral("bare"), QString::number(size.width()),
                                QString::number(size.height())};
