@@ -1,22 +1,37 @@
-// Start-up, memory and decode/encode cost of the configuration window, against a bare
-// QMainWindow of the same size with a menu bar and a few plain widgets. Each start-up is measured
-// in a fresh child process, from just before spawn to the window's first Paint event.
+// Start-up, memory and decode/encode cost of the configuration program, against its floor: a
+// plain QMainWindow of the same size with as many stock controls of each kind. Each start-up is
+// measured in a fresh child process, from just before spawn to the end of the first paint of the
+// whole window: of the window and of every child that shows. The program starts as main() starts
+// it, through orvex::Startup: icon, settings, link wiring and all.
 //
-//   bench_startup [runs]      (default 10 runs of each kind)
+//   bench_startup [runs]                 (default 10 runs of each kind)
+//   bench_startup [--quiet] main         one start of the program, to its first complete paint
+//   bench_startup [--quiet] bare W H     the same for the bare window at W x H px
+//
+// A single start reports its time and peak memory on stdout for the parent, unless --quiet, so
+// that a run under an instruction counter does the same work every time.
 
 #include "Encoding.h"
 #include "MainWindow.h"
 #include "Messages.h"
+#include "Startup.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSet>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,32 +63,82 @@ long long monotonicNs() {
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-// On the watched window's first Paint event, prints the time and size at once; the peak RSS
-// follows once that paint has been done, so it includes what painting allocated.
-class FirstPaint : public QObject {
+// Ends the process once the window and every child of it that shows have had their first Paint
+// event, after the paint pass that delivered the last of them: then the window is on the screen
+// whole, not just its frame. Stamps the time and size at that point and the peak RSS just after.
+// Watches the whole application, as children may be created after the window is shown.
+class CompletePaint : public QObject {
   public:
+    explicit CompletePaint(bool report) : report_(report) {
+        qApp->installEventFilter(this);
+        // Far beyond any start, and within the parent's wait: says what never painted.
+        QTimer::singleShot(std::chrono::seconds(20), this, [this] {
+            std::fprintf(stderr, "not painted whole in 20 s:%s\n", unpainted().constData());
+            std::exit(1);
+        });
+    }
+    void watch(QWidget& window) { window_ = &window; }
+
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint && !done_) {
-            done_ = true;
-            const long long ns = monotonicNs();
-            const QSize size = static_cast<QWidget*>(o)->size();
-            std::printf("painted %lld %d %d\n", ns, size.width(), size.height());
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, [] {
-                std::printf("rss %ld\n", peakRssKb());
-                std::fflush(stdout);
-                qApp->quit();
-            });
+            painted_.insert(o);
+            if (!checkPending_) {
+                checkPending_ = true;
+                QTimer::singleShot(0, this, [this] { check(); });
+            }
         }
         return QObject::eventFilter(o, e);
     }
 
   private:
+    // Children hidden, clipped away or covered by opaque siblings are never painted.
+    static bool shows(const QWidget& w) { return w.isVisible() && !w.visibleRegion().isEmpty(); }
+
+    QByteArray unpainted() const {
+        QByteArray names;
+        if (!window_)
+            return " no window";
+        for (const QWidget* w : window_->findChildren<QWidget*>())
+            if (w->window() == window_ && shows(*w) && !painted_.contains(w))
+                names += ' ' + QByteArray(w->metaObject()->className()) + '/' +
+                         w->objectName().toLatin1();
+        if (!painted_.contains(window_))
+            names += " the window itself";
+        return names;
+    }
+
+    void check() {
+        checkPending_ = false;
+        if (done_ || !window_ || !unpainted().isEmpty())
+            return;
+        done_ = true;
+        if (report_) {
+            const long long ns = monotonicNs();
+            std::printf("painted %lld %d %d\n", ns, window_->width(), window_->height());
+            std::fflush(stdout);
+        }
+        QTimer::singleShot(0, qApp, [this] {
+            if (report_) {
+                std::printf("rss %ld\n", peakRssKb());
+                std::fflush(stdout);
+            }
+            qApp->quit();
+        });
+    }
+
+    const bool report_;
+    QWidget* window_ = nullptr;
+    QSet<const QObject*> painted_;
+    bool checkPending_ = false;
     bool done_ = false;
 };
 
-// The baseline: what any small real window has, a menu bar, tabs, a few framed groups of labels
-// and a row of buttons, at the main window's size.
+// The floor: the same controls in a plain QMainWindow, at the program's window size. As many stock
+// widgets of each kind as the program's window showed at its first paint when this was written,
+// and fixed, so that it stays one yardstick while the program changes: a menu bar, a tab bar, 16
+// panels of 111 radio buttons and 26 check boxes in all, 6 group boxes, 19 labels, 10 editable
+// combo boxes and 2 line edits, 12 buttons and 73 framed boxes, in stock layouts on a surface that
+// scrolls when the window is smaller, all of them in view.
 std::unique_ptr<QMainWindow> bareWindow(QSize size) {
     auto w = std::make_unique<QMainWindow>();
     QMenu* file = w->menuBar()->addMenu(QStringLiteral("File"));
@@ -85,41 +150,100 @@ std::unique_ptr<QMainWindow> bareWindow(QSize size) {
     w->menuBar()->addAction(QStringLiteral("Settings"));
     w->menuBar()->addMenu(QStringLiteral("Help"))->addAction(QStringLiteral("About"));
 
-    auto* central = new QWidget;
-    auto* column = new QVBoxLayout(central);
+    auto* surface = new QWidget;
+    auto* column = new QVBoxLayout(surface);
+    column->setSpacing(2);
     auto* tabs = new QTabBar;
     for (const char* text : {"General", "Inputs", "Outputs", "Timing"})
         tabs->addTab(QString::fromLatin1(text));
     column->addWidget(tabs);
-    auto* grid = new QGridLayout;
+
+    constexpr int kPanels = 16;
+    auto* panels = new QGridLayout;
+    panels->setSpacing(2);
+    std::array<QGridLayout*, kPanels> inPanel{};
+    for (int i = 0; i < kPanels; ++i) {
+        auto* panel = new QWidget;
+        inPanel[i] = new QGridLayout(panel);
+        inPanel[i]->setContentsMargins(0, 0, 0, 0);
+        inPanel[i]->setSpacing(0);
+        panels->addWidget(panel, i / 4, i % 4);
+    }
+    for (int i = 0; i < 111; ++i)
+        inPanel[i % kPanels]->addWidget(new QRadioButton(QStringLiteral("Option %1").arg(i + 1)),
+                                        i / kPanels / 2, i / kPanels % 2);
+    for (int i = 0; i < 26; ++i)
+        inPanel[i % kPanels]->addWidget(new QCheckBox(QStringLiteral("Check %1").arg(i + 1)), 4,
+                                        i / kPanels);
+    column->addLayout(panels);
+
+    auto* groups = new QHBoxLayout;
     for (int i = 0; i < 6; ++i) {
         auto* box = new QGroupBox(QStringLiteral("Group %1").arg(i + 1));
         auto* inside = new QVBoxLayout(box);
+        inside->setSpacing(0);
         inside->addWidget(new QLabel(QStringLiteral("Setting %1").arg(2 * i + 1)));
         inside->addWidget(new QLabel(QStringLiteral("Setting %1").arg(2 * i + 2)));
-        grid->addWidget(box, i / 3, i % 3);
+        groups->addWidget(box);
     }
-    column->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    for (const char* text : {"Read", "Write", "Apply", "Close"})
-        buttons->addWidget(new QPushButton(QString::fromLatin1(text)));
+    column->addLayout(groups);
+
+    auto* fields = new QGridLayout;
+    fields->setSpacing(2);
+    for (int i = 0; i < 7; ++i)
+        fields->addWidget(new QLabel(QStringLiteral("Field %1").arg(i + 1)), 0, i);
+    for (int i = 0; i < 12; ++i) {
+        QWidget* field = nullptr;
+        if (i < 10) {
+            auto* list = new QComboBox;
+            list->setEditable(true);
+            list->addItems({QStringLiteral("0 s"), QStringLiteral("1 s"), QStringLiteral("2 s")});
+            field = list;
+        } else {
+            field = new QLineEdit(QStringLiteral("1"));
+        }
+        fields->addWidget(field, 1 + i / 6, i % 6);
+    }
+    column->addLayout(fields);
+
+    auto* boxes = new QGridLayout;
+    boxes->setSpacing(2);
+    for (int i = 0; i < 73; ++i) {
+        auto* box = new QFrame;
+        box->setFrameShape(QFrame::Box);
+        box->setFixedSize(14, 14);
+        boxes->addWidget(box, i / 37, i % 37);
+    }
+    column->addLayout(boxes);
+
+    auto* buttons = new QGridLayout;
+    buttons->setSpacing(2);
+    for (int i = 0; i < 12; ++i)
+        buttons->addWidget(new QPushButton(QStringLiteral("Command %1").arg(i + 1)), i / 6, i % 6);
     column->addLayout(buttons);
-    w->setCentralWidget(central);
+
+    auto* scroller = new QScrollArea;
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(surface);
+    w->setCentralWidget(scroller);
     w->resize(size);
     return w;
 }
 
-int child(int argc, char** argv, bool full, QSize size) {
+// One start: the program as main() starts it, or the bare window at `size`.
+int child(int argc, char** argv, bool full, QSize size, bool report) {
     QApplication app(argc, argv);
-    FirstPaint watcher;
-    orvex::RecordingSink sink;
-    std::unique_ptr<QMainWindow> w;
-    if (full)
-        w = std::make_unique<orvex::MainConfigWindow>(sink);
-    else
-        w = bareWindow(size);
-    w->installEventFilter(&watcher);
-    w->show();
+    CompletePaint watcher(report);
+    std::unique_ptr<orvex::Startup> program;
+    std::unique_ptr<QMainWindow> bare;
+    if (full) {
+        program = std::make_unique<orvex::Startup>(app);
+        watcher.watch(program->program().window());
+    } else {
+        bare = bareWindow(size);
+        watcher.watch(*bare);
+        bare->show();
+    }
     return app.exec();
 }
 
@@ -135,8 +259,8 @@ Run spawn(const QString& self, const QStringList& args) {
     const long long t0 = monotonicNs();
     p.start(self, args);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "child %s did not finish cleanly\n",
-                     qPrintable(args.join(QLatin1Char(' '))));
+        std::fprintf(stderr, "child %s did not finish cleanly: %s\n",
+                     qPrintable(args.join(QLatin1Char(' '))), p.readAllStandardError().constData());
         std::exit(1);
     }
     long long painted = 0;
@@ -197,10 +321,17 @@ void decodeEncode(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "main")
-        return child(1, argv, true, {});
-    if (argc > 3 && std::string(argv[1]) == "bare")
-        return child(1, argv, false, QSize(std::atoi(argv[2]), std::atoi(argv[3])));
+    const bool quiet = argc > 1 && std::string(argv[1]) == "--quiet";
+    char** const mode = argv + (quiet ? 1 : 0);
+    const int modeArgs = argc - (quiet ? 1 : 0);
+    if (modeArgs > 1 && std::string(mode[1]) == "main")
+        return child(1, argv, true, {}, !quiet);
+    if (modeArgs > 3 && std::string(mode[1]) == "bare")
+        return child(1, argv, false, QSize(std::atoi(mode[2]), std::atoi(mode[3])), !quiet);
+    if (quiet) {
+        std::fprintf(stderr, "--quiet goes with main or bare W H\n");
+        return 2;
+    }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     const QString self = QString::fromLocal8Bit(argv[0]);
     // An untimed first start warms the file cache and tells the size the bare window copies.
