@@ -3,16 +3,10 @@
 #include "Placement.h"
 #include "PortSettings.h"
 #include "QuitOnSignals.h"
+#include "WindowIcon.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QSettings>
-
-// Outside any namespace, as Qt requires. The call also links the icons in: this library is
-// static, and nothing else refers to them.
-static void initResources() {
-    Q_INIT_RESOURCE(orvex_config);
-}
 
 namespace orvex {
 
@@ -22,11 +16,7 @@ Startup::Startup(QApplication& app) {
     // repeats. Set rather than left to the executable's name, which a symlink could change.
     QCoreApplication::setApplicationName(QStringLiteral("orvex-config"));
     QGuiApplication::setDesktopFileName(QStringLiteral("orvex-config"));
-    initResources();
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(windowIcon());
     quitOnTerminationSignals(app);
     store_ = openUserSettings();
     program_ = std::make_unique<Program>(*store_, messages_);
