@@ -1,6 +1,5 @@
 #include "LinkController.h"
 
-#include "BusAddress.h"
 #include "Frames.h"
 #include "Numbers.h"
 #include "OutsideText.h"
@@ -29,8 +28,8 @@ class LinkController::Busy {
     LinkController& c_;
 };
 
-LinkController::LinkController(SerialPort& port, Sleeper& sleeper, LinkHost& host)
-    : port_(port), sleeper_(sleeper), host_(host) {}
+LinkController::LinkController(SerialPort& port, Sleeper& sleeper, Clock& clock, LinkHost& host)
+    : port_(port), sleeper_(sleeper), clock_(clock), host_(host) {}
 
 template <class Work> void LinkController::handle(Work work) {
     std::optional<Outcome> outcome;
@@ -47,26 +46,23 @@ template <class Work> void LinkController::handle(Work work) {
     replayDeferred();
 }
 
-void LinkController::readCommand() {
+void LinkController::read() {
     if (busy_)
-        return;
-    handle([this] { return read(); });
+        return report(Outcome{LinkMessage::Ignored, {}, {}, {}});
+    handle([this] { return startRead(); });
 }
 
-void LinkController::writeCommand() {
-    if (busy_)
-        return;
-    // Encoding may show its own message first, whatever the link is doing.
-    const std::optional<ConfigImage> image = host_.encode();
-    if (!image || state_ != LinkState::Idle)
-        return;
-    handle([this, &image] { return write(*image); });
+// Only an idle link writes; the window has always ignored a write while it waits.
+void LinkController::write(std::uint8_t address, const ConfigImage& image) {
+    if (busy_ || state_ != LinkState::Idle)
+        return report(Outcome{LinkMessage::Ignored, {}, {}, {}});
+    handle([this, address, &image] { return startWrite(address, image); });
 }
 
-void LinkController::changeAddressCommand() {
+void LinkController::changeAddress(std::uint8_t from, std::uint8_t to) {
     if (busy_)
-        return;
-    handle([this] { return changeAddress(); });
+        return report(Outcome{LinkMessage::Ignored, {}, {}, {}});
+    handle([this, from, to] { return sendAddressChange(from, to); });
 }
 
 void LinkController::onPortNotification(bool dataReceived) {
@@ -112,60 +108,41 @@ PortResult LinkController::openIfClosed() {
     return opened;
 }
 
-std::optional<LinkController::Outcome> LinkController::read() {
+std::optional<LinkController::Outcome> LinkController::startRead() {
     PortResult result = openIfClosed();
     if (result.ok())
         result = port_.send(BuildReadRequest());
     if (!result.ok())
-        return Outcome{LinkMessage::InvalidPortNumber, result.detail()};
+        return Outcome{LinkMessage::InvalidPortNumber, result.detail(), {}, {}};
     startTransfer(LinkState::Upload);
     return std::nullopt;
 }
 
-std::optional<LinkController::Outcome> LinkController::write(const ConfigImage& image) {
-    const std::string addressText = host_.currentAddressText();
-    const std::optional<int> address = parseWholeNumber(addressText, 0, kMaxAddressByte);
-    if (!address)
-        return Outcome{LinkMessage::InvalidAddress,
-                       "The panel's address " + quoted(addressText) + " does not fit in a byte."};
+std::optional<LinkController::Outcome> LinkController::startWrite(std::uint8_t address,
+                                                                  const ConfigImage& image) {
     if (const PortResult opened = openIfClosed(); !opened.ok())
-        return Outcome{LinkMessage::InvalidPortNumber, opened.detail()};
-
+        return Outcome{LinkMessage::InvalidPortNumber, opened.detail(), {}, {}};
     const std::array<Bytes, 3> frames =
-        BuildWriteFrames(static_cast<std::uint8_t>(*address), writePayload1(image),
-                         writePayload2(image), writePayload3(image));
+        BuildWriteFrames(address, writePayload1(image), writePayload2(image), writePayload3(image));
     for (std::size_t i = 0; i < frames.size(); ++i) {
         if (const PortResult sent = port_.send(frames[i]); !sent.ok())
-            return Outcome{LinkMessage::InvalidPortNumber, sent.detail()};
+            return Outcome{LinkMessage::InvalidPortNumber, sent.detail(), {}, {}};
         if (i + 1 < frames.size())
             sleeper_.sleepMs(kFramePauseMs);
     }
-    writeAddress_ = *address;
+    writeAddress_ = address;
     startTransfer(LinkState::Download);
     return std::nullopt;
 }
 
-std::optional<LinkController::Outcome> LinkController::changeAddress() {
-    const std::string currentText = host_.currentAddressText();
-    const std::string newText = host_.newAddressText();
-    const std::optional<int> next = parseWholeNumber(newText, kMinBusAddress, kMaxBusAddress);
-    if (!next)
-        return Outcome{LinkMessage::InvalidAddress, "The new address must be a whole number from " +
-                                                        std::to_string(kMinBusAddress) + " to " +
-                                                        std::to_string(kMaxBusAddress) + "."};
-    const std::optional<int> current = parseWholeNumber(currentText, 0, kMaxAddressByte);
-    if (!current)
-        return Outcome{LinkMessage::InvalidAddress,
-                       "The panel's address " + quoted(currentText) + " does not fit in a byte."};
-
+std::optional<LinkController::Outcome> LinkController::sendAddressChange(std::uint8_t from,
+                                                                         std::uint8_t to) {
     PortResult result = openIfClosed();
     if (result.ok())
-        result = port_.send(BuildAddressChange(static_cast<std::uint8_t>(*current),
-                                               static_cast<std::uint8_t>(*next)));
+        result = port_.send(BuildAddressChange(from, to));
     if (!result.ok())
-        return Outcome{LinkMessage::InvalidPortNumber, result.detail()};
-    host_.setCurrentAddressText(newText);
-    return Outcome{LinkMessage::DownloadCompleted, {}};
+        return Outcome{LinkMessage::InvalidPortNumber, result.detail(), {}, {}};
+    return Outcome{LinkMessage::DownloadCompleted, {}, {}, to};
 }
 
 std::optional<LinkController::Outcome> LinkController::receive(bool dataReceived) {
@@ -179,37 +156,33 @@ std::optional<LinkController::Outcome> LinkController::receive(bool dataReceived
 }
 
 std::optional<LinkController::Outcome> LinkController::acceptReply(const Bytes& buffer) {
-    if (state_ == LinkState::Download && buffer.size() == frame::kWriteAckSize) {
-        const std::optional<int> address =
-            parseWholeNumber(host_.currentAddressText(), 0, kMaxAddressByte);
-        if (address && IsWriteAck(buffer, static_cast<std::uint8_t>(*address))) {
-            // The timer keeps running; ticks while idle change nothing.
-            state_ = LinkState::Idle;
-            counter_ = 0;
-            host_.transferActive(false);
-            return Outcome{LinkMessage::DownloadCompleted, {}};
-        }
+    // The acknowledgement names the address the write went to.
+    if (state_ == LinkState::Download && IsWriteAck(buffer, writeAddress_)) {
+        // The timer keeps running; ticks while idle change nothing.
+        state_ = LinkState::Idle;
+        counter_ = 0;
+        host_.transferActive(false);
+        return Outcome{LinkMessage::DownloadCompleted, {}, {}, {}};
     }
     if (state_ != LinkState::Upload)
         return std::nullopt;
-    const std::optional<ReadReply> reply = SplitReadReply(buffer);
+    std::optional<ReadReply> reply = SplitReadReply(buffer);
     if (!reply)
         return std::nullopt;
-    host_.decode(reply->address, reply->image);
     finishTransfer();
-    return Outcome{LinkMessage::UploadCompleted, {}};
+    return Outcome{LinkMessage::UploadCompleted, {}, std::move(reply), {}};
 }
 
 std::optional<LinkController::Outcome> LinkController::supervise() {
     if (state_ == LinkState::Download && ++counter_ == kDownloadTimeoutTicks) {
         std::string detail = downloadFailDetail();
         finishTransfer();
-        return Outcome{LinkMessage::DownloadFail, std::move(detail)};
+        return Outcome{LinkMessage::DownloadFail, std::move(detail), {}, {}};
     }
     if (state_ == LinkState::Upload && ++counter_ == kUploadTimeoutTicks) {
         std::string detail = uploadFailDetail();
         finishTransfer();
-        return Outcome{LinkMessage::UploadFail, std::move(detail)};
+        return Outcome{LinkMessage::UploadFail, std::move(detail), {}, {}};
     }
     return std::nullopt;
 }
@@ -218,14 +191,14 @@ void LinkController::startTransfer(LinkState s) {
     state_ = s;
     counter_ = 0;
     portFailure_.clear();
-    host_.setTimerActive(true);
+    clock_.start();
     host_.transferActive(true);
 }
 
 // Done before the outcome is shown: its box runs a nested event loop, and a reply or tick
 // handled there must find the transfer over.
 void LinkController::finishTransfer() {
-    host_.setTimerActive(false);
+    clock_.stop();
     state_ = LinkState::Idle;
     counter_ = 0;
     portFailure_.clear();
@@ -273,11 +246,8 @@ void LinkController::replayDeferred() {
 }
 
 void LinkController::report(const std::optional<Outcome>& outcome) {
-    if (!outcome)
-        return;
-    host_.notify(outcome->message, outcome->detail);
-    if (outcome->message == LinkMessage::InvalidPortNumber)
-        host_.openSetupDialog();
+    if (outcome)
+        host_.finished(*outcome);
 }
 
 } // namespace orvex

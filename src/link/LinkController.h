@@ -12,7 +12,10 @@ namespace orvex {
 enum class LinkState { Idle, Upload, Download };
 
 // Reads, writes and address changes, with reception of replies and supervision by the
-// one-second timer. Every entry point is an event handler of the main window.
+// one-second timer. Every entry point is an event handler of the main window. Each command ends
+// in one outcome told to the host: at once when it fails or is ignored, or when its reply, or
+// the tick of its timeout, arrives. A read started again, or a write abandoned by a read, ends
+// in the outcome of the read that replaced it.
 class LinkController {
   public:
     static constexpr int kFramePauseMs = 250;
@@ -20,11 +23,12 @@ class LinkController {
     static constexpr int kDownloadTimeoutTicks = 3;
     static constexpr int kUploadTimeoutTicks = 4;
 
-    LinkController(SerialPort& port, Sleeper& sleeper, LinkHost& host);
+    LinkController(SerialPort& port, Sleeper& sleeper, Clock& clock, LinkHost& host);
 
-    void readCommand();
-    void writeCommand();
-    void changeAddressCommand();
+    void read();
+    // Sends an image encoded and checked by the caller to the panel at `address`.
+    void write(std::uint8_t address, const ConfigImage& image);
+    void changeAddress(std::uint8_t from, std::uint8_t to);
     // `dataReceived` is false for a notification of another kind, which reads nothing.
     void onPortNotification(bool dataReceived);
     void onTimerTick();
@@ -36,22 +40,19 @@ class LinkController {
     int counter() const { return counter_; }
 
   private:
-    struct Outcome {
-        LinkMessage message;
-        std::string detail;
-    };
+    using Outcome = LinkOutcome;
     class Busy;
 
     // Runs a handler's work with other events deferred, replays them, then tells the user.
     template <class Work> void handle(Work work);
 
     PortResult openIfClosed();
-    std::optional<Outcome> read();
-    std::optional<Outcome> changeAddress();
+    std::optional<Outcome> startRead();
+    std::optional<Outcome> startWrite(std::uint8_t address, const ConfigImage& image);
+    std::optional<Outcome> sendAddressChange(std::uint8_t from, std::uint8_t to);
     std::optional<Outcome> receive(bool dataReceived);
     std::optional<Outcome> supervise();
     std::optional<Outcome> acceptReply(const Bytes& buffer);
-    std::optional<Outcome> write(const ConfigImage& image);
     void startTransfer(LinkState s);
     void finishTransfer();
     [[nodiscard]] std::string portInUse() const;
@@ -62,13 +63,14 @@ class LinkController {
 
     SerialPort& port_;
     Sleeper& sleeper_;
+    Clock& clock_;
     LinkHost& host_;
     LinkState state_ = LinkState::Idle;
     int counter_ = 0;
     // Why the port failed during the transfer under way, if it did.
     std::string portFailure_;
-    int openedPort_ = 0;   // the number the port was opened by
-    int writeAddress_ = 0; // where the last write went
+    int openedPort_ = 0;            // the number the port was opened by
+    std::uint8_t writeAddress_ = 0; // where the last write went
 
     // Events that arrive while a handler is sending, pausing or reading (a port's wait can
     // emit its notification synchronously) are replayed once that handler's work is done.

@@ -2,6 +2,7 @@
 
 #include "Bytes.h"
 #include "ConfigImage.h"
+#include "Frames.h"
 #include "LinkMessages.h"
 
 #include <cstdint>
@@ -60,23 +61,33 @@ class Sleeper {
     virtual void sleepMs(int ms) = 0;
 };
 
-// What the main window provides. `encode` and `notify` may run a nested event loop (a modal
-// box), during which timer ticks and port notifications reach the controller again.
+// The one-second timer that supervises a transfer; its ticks reach LinkController::onTimerTick.
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+};
+
+// How a command, or the reply or tick that ended a transfer, came out.
+struct LinkOutcome {
+    LinkMessage message;
+    std::string detail;
+    // A read's reply, for UploadCompleted: what to show before the message is told.
+    std::optional<ReadReply> reply;
+    // The panel's address after a completed address change.
+    std::optional<std::uint8_t> newAddress;
+};
+
+// What the link needs from whoever drives it: the port choice, and someone to take outcomes.
 class LinkHost {
   public:
     virtual ~LinkHost() = default;
-    // nullopt when validation failed; the host has then told the user why.
-    virtual std::optional<ConfigImage> encode() = 0;
-    virtual void decode(std::uint8_t address, const ReadImage& image) = 0;
-    virtual std::string currentAddressText() const = 0;
-    virtual std::string newAddressText() const = 0;
-    virtual void setCurrentAddressText(const std::string& text) = 0;
     // The stored "Comm Port" setting, read each time the port is opened.
     virtual CommPortSetting commPortSetting() const = 0;
-    virtual void setTimerActive(bool on) = 0;
-    virtual void notify(LinkMessage m, const std::string& detail) = 0;
-    // Shows the Setup dialog without blocking.
-    virtual void openSetupDialog() = 0;
+    // May run a nested event loop (a modal box), during which timer ticks and port
+    // notifications reach the controller again.
+    virtual void finished(const LinkOutcome& outcome) = 0;
     // A read or write is under way (the link is not IDLE), or no longer.
     virtual void transferActive(bool /*active*/) {}
 };

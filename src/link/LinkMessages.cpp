@@ -16,6 +16,8 @@ std::string_view messageText(LinkMessage m) {
         return "Invalid Port Number.";
     case LinkMessage::InvalidAddress:
         return "Invalid Address.";
+    case LinkMessage::Ignored:
+        break;
     }
     return {};
 }
@@ -30,6 +32,7 @@ LinkMessageKind messageKind(LinkMessage m) {
         return LinkMessageKind::Error;
     case LinkMessage::InvalidPortNumber:
     case LinkMessage::InvalidAddress:
+    case LinkMessage::Ignored:
         return LinkMessageKind::Plain;
     }
     return LinkMessageKind::Plain;

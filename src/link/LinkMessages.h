@@ -12,6 +12,9 @@ enum class LinkMessage {
     DownloadFail,
     InvalidPortNumber,
     InvalidAddress,
+    // A write while a transfer is under way, or a command while another is sending: nothing is
+    // done and nothing is told.
+    Ignored,
 };
 
 // How the user is shown a message: completions inform, timeouts are errors, refusals of what

@@ -1,5 +1,7 @@
 #include "Numbers.h"
 
+#include "BusAddress.h"
+
 namespace orvex {
 
 std::optional<int> parseWholeNumber(std::string_view text, int lo, int hi) {
@@ -20,6 +22,17 @@ std::optional<int> parseWholeNumber(std::string_view text, int lo, int hi) {
 
 std::optional<int> parsePortNumber(std::string_view text) {
     return parseWholeNumber(text, kMinPortNumber, kMaxPortNumber);
+}
+
+std::optional<std::uint8_t> parseNewBusAddress(std::string_view text) {
+    if (const auto a = parseWholeNumber(text, kMinBusAddress, kMaxBusAddress))
+        return static_cast<std::uint8_t>(*a);
+    return std::nullopt;
+}
+
+std::string newBusAddressRefusal() {
+    return "The new address must be a whole number from " + std::to_string(kMinBusAddress) +
+           " to " + std::to_string(kMaxBusAddress) + ".";
 }
 
 } // namespace orvex

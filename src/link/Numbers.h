@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace orvex {
@@ -12,5 +14,10 @@ namespace orvex {
 constexpr int kMinPortNumber = 1;
 constexpr int kMaxPortNumber = 255;
 [[nodiscard]] std::optional<int> parsePortNumber(std::string_view text);
+
+// The address typed for a panel to take: a whole number 1..247, and what the user is told when
+// the text is not one.
+[[nodiscard]] std::optional<std::uint8_t> parseNewBusAddress(std::string_view text);
+[[nodiscard]] std::string newBusAddressRefusal();
 
 } // namespace orvex

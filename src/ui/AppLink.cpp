@@ -1,6 +1,5 @@
 #include "AppLink.h"
 
-#include "BusAddress.h"
 #include "MainWindow.h"
 #include "Messages.h"
 #include "Numbers.h"
@@ -32,13 +31,16 @@ MessageSink::Icon iconOf(LinkMessageKind kind) {
 AppLink::AppLink(MainConfigWindow& window, SerialPort& port, Sleeper& sleeper,
                  const PortSettings& settings, OpenSetup openSetup, QObject* parent)
     : QObject(parent), window_(window), settings_(settings), openSetup_(std::move(openSetup)),
-      controller_(std::make_unique<LinkController>(port, sleeper, *this)) {
+      controller_(std::make_unique<LinkController>(port, sleeper, *this, *this)) {
     LinkController* c = controller_.get();
-    connect(window.readAction(), &QAction::triggered, this, [c] { c->readCommand(); });
-    connect(window.writeAction(), &QAction::triggered, this, [c] { c->writeCommand(); });
-    connect(window.changeButton(), &QPushButton::clicked, this, [c] { c->changeAddressCommand(); });
+    connect(window.readAction(), &QAction::triggered, this, [c] { c->read(); });
+    connect(window.writeAction(), &QAction::triggered, this, &AppLink::write);
+    connect(window.changeButton(), &QPushButton::clicked, this, &AppLink::changeAddress);
     connect(window.timer(), &QTimer::timeout, this, [c] { c->onTimerTick(); });
-    connect(window.setupAction(), &QAction::triggered, this, &AppLink::openSetupDialog);
+    connect(window.setupAction(), &QAction::triggered, this, [this] {
+        if (openSetup_)
+            openSetup_();
+    });
 }
 
 AppLink::~AppLink() = default;
@@ -55,41 +57,45 @@ void AppLink::listenTo(QtSerialPort& port) {
     connect(&port, &QtSerialPort::failed, this, &AppLink::onPortFailed);
 }
 
-std::optional<ConfigImage> AppLink::encode() {
-    return window_.encodeForWrite();
+// Encoding may show its own message first, whatever the link is doing.
+void AppLink::write() {
+    if (const std::optional<ConfigImage> image = window_.encodeForWrite())
+        controller_->write(window_.state().currentAddress(), *image);
 }
 
-void AppLink::decode(std::uint8_t address, const ReadImage& image) {
-    window_.DecodeConfiguration(address, image);
-}
-
-std::string AppLink::currentAddressText() const {
-    return window_.currentAddressBox()->text().toStdString();
-}
-
-std::string AppLink::newAddressText() const {
-    return window_.newAddressBox()->text().toStdString();
-}
-
-// The link copies only a new address it has checked and sent; the box then shows it from the
-// window's state.
-void AppLink::setCurrentAddressText(const std::string& text) {
-    if (const auto address = parseWholeNumber(text, 0, kMaxAddressByte))
-        window_.state().setCurrentAddress(static_cast<std::uint8_t>(*address));
+void AppLink::changeAddress() {
+    const auto to = parseNewBusAddress(window_.newAddressBox()->text().toStdString());
+    if (!to)
+        return tell(LinkMessage::InvalidAddress, newBusAddressRefusal());
+    controller_->changeAddress(window_.state().currentAddress(), *to);
 }
 
 CommPortSetting AppLink::commPortSetting() const {
     return settings_.commPortSetting();
 }
 
-void AppLink::setTimerActive(bool on) {
-    if (on)
-        window_.timer()->start();
-    else
-        window_.timer()->stop();
+void AppLink::start() {
+    window_.timer()->start();
 }
 
-void AppLink::notify(LinkMessage m, const std::string& detail) {
+void AppLink::stop() {
+    window_.timer()->stop();
+}
+
+// What a read brought and the address a change gave are shown before the box is.
+void AppLink::finished(const LinkOutcome& o) {
+    if (o.message == LinkMessage::Ignored)
+        return;
+    if (o.reply)
+        window_.DecodeConfiguration(o.reply->address, o.reply->image);
+    if (o.newAddress)
+        window_.state().setCurrentAddress(*o.newAddress);
+    tell(o.message, o.detail);
+    if (o.message == LinkMessage::InvalidPortNumber && openSetup_)
+        openSetup_();
+}
+
+void AppLink::tell(LinkMessage m, const std::string& detail) {
     window_.messages().show(iconOf(messageKind(m)), QString::fromUtf8(messageText(m)),
                             QString::fromStdString(detail));
 }
@@ -100,11 +106,6 @@ void AppLink::transferActive(bool active) {
         window_.setCursor(Qt::BusyCursor);
     else
         window_.unsetCursor();
-}
-
-void AppLink::openSetupDialog() {
-    if (openSetup_)
-        openSetup_();
 }
 
 } // namespace orvex

@@ -13,11 +13,11 @@ class MessageSink;
 class PortSettings;
 class QtSerialPort;
 
-// Connects the link to the main window: its menu entries, the Change button, the one-second
-// timer and the port's notifications reach the controller, "Communication Setting" opens the
-// Setup dialog, and the controller reads and sets
-// the window through the host interface.
-class AppLink : public QObject, public LinkHost {
+// The window's side of the link: its menu entries, the Change button, the one-second timer and
+// the port's notifications reach the controller as typed calls. It encodes what the window
+// shows, reads the new address typed, shows every outcome in a box, decodes a read into the
+// window, opens the Setup dialog after "Invalid Port Number." and shows the busy cursor.
+class AppLink : public QObject, public LinkHost, public Clock {
     Q_OBJECT
   public:
     using OpenSetup = std::function<void()>;
@@ -33,18 +33,17 @@ class AppLink : public QObject, public LinkHost {
     // Routes the real port's notifications to the two handlers above.
     void listenTo(QtSerialPort& port);
 
-    std::optional<ConfigImage> encode() override;
-    void decode(std::uint8_t address, const ReadImage& image) override;
-    std::string currentAddressText() const override;
-    std::string newAddressText() const override;
-    void setCurrentAddressText(const std::string& text) override;
     CommPortSetting commPortSetting() const override;
-    void setTimerActive(bool on) override;
-    void notify(LinkMessage m, const std::string& detail) override;
-    void openSetupDialog() override;
+    void finished(const LinkOutcome& outcome) override;
     void transferActive(bool active) override;
+    void start() override;
+    void stop() override;
 
   private:
+    void write();
+    void changeAddress();
+    void tell(LinkMessage m, const std::string& detail);
+
     MainConfigWindow& window_;
     const PortSettings& settings_;
     OpenSetup openSetup_;

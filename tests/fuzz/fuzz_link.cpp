@@ -77,6 +77,8 @@ std::string messageName(LinkMessage m) {
         return "DOWNLOAD FAIL";
     case LinkMessage::InvalidPortNumber:
         return "INVALID PORT NUMBER";
+    case LinkMessage::Ignored:
+        return "IGNORED";
     case LinkMessage::InvalidAddress:
         break;
     }
@@ -102,6 +104,8 @@ struct Command {
     Event kind;
     bool encoded = false; // a write whose encode returned an image with the link idle
     ConfigImage image{};
+    std::uint8_t address = 0; // the panel's address the command went to
+    std::uint8_t next = 0;    // a change's new address
     std::size_t sent = 0;
 };
 
@@ -134,21 +138,19 @@ class Pause : public Sleeper {
     World& w_;
 };
 
-class Host : public LinkHost {
+// The window's side: it encodes, reads the new address typed, and takes every outcome.
+class Host : public LinkHost, public Clock {
   public:
     explicit Host(World& w) : w_(w) {}
-    std::optional<ConfigImage> encode() override;
-    void decode(std::uint8_t address, const ReadImage& image) override;
-    std::string currentAddressText() const override { return current; }
-    std::string newAddressText() const override { return next; }
-    void setCurrentAddressText(const std::string& text) override;
+    std::optional<ConfigImage> encode();
+    void decode(std::uint8_t address, const ReadImage& image);
     CommPortSetting commPortSetting() const override;
-    void setTimerActive(bool on) override;
-    void notify(LinkMessage m, const std::string& detail) override;
-    void openSetupDialog() override;
+    void start() override;
+    void stop() override;
+    void finished(const LinkOutcome& outcome) override;
 
-    std::string current = "1";
-    std::string next = "2";
+    std::uint8_t current = 1; // the panel's address as the window holds it
+    std::string next = "2";   // the new address as typed
     CommPortSetting setting{"1", std::nullopt};
     bool encodeFails = false;
     std::uint8_t imageSeed = 0;
@@ -161,21 +163,21 @@ struct World {
     Port port{*this};
     Pause pause{*this};
     Host host{*this};
-    LinkController link{port, pause, host};
+    LinkController link{port, pause, host, host};
 
     // What the transfer under way is, as the fakes have seen it start and end.
     Transfer active = Transfer::None;
-    Transfer starting = Transfer::None; // last frame sent, timer not yet on
-    std::string failureReason;          // last port failure during the transfer
-    long ticks = 0;                     // ticks delivered so far
-    long ticksAtOperation = 0;          // at the start of the current top-level operation
-    long ticksAtStart = 0;              // ticksAtOperation of the command that started it
+    Transfer starting = Transfer::None;    // last frame sent, timer not yet on
+    std::string failureReason;             // last port failure during the transfer
+    std::optional<std::uint8_t> writtenTo; // the address the last write went to
+    long ticks = 0;                        // ticks delivered so far
+    long ticksAtOperation = 0;             // at the start of the current top-level operation
+    long ticksAtStart = 0;                 // ticksAtOperation of the command that started it
     bool timerJustOff = false;
     bool decoded = false;
     bool changeSent = false;
     std::optional<std::string> portFailureDetail; // a failed open or send, not yet shown
     std::optional<std::string> settingFailure;    // an unusable setting, not yet shown
-    bool setupOwed = false;
     bool failedNotClosed = false;
     Bytes lastRead;
     std::vector<int> pauses;        // since the last send or readAll
@@ -201,7 +203,6 @@ struct World {
     // What holds at every call into the fakes except close, the timer and the message box.
     void steady(const char* where) {
         const auto at = [where] { return std::string(" (at ") + where + ")"; };
-        FUZZ_REQUIRE(!setupOwed, "the Setup dialog opens right after INVALID PORT NUMBER" + at());
         FUZZ_REQUIRE(starting == Transfer::None, "the timer starts with the transfer" + at());
         FUZZ_REQUIRE(!timerJustOff && !decoded, "a transfer's end is shown at once" + at());
         FUZZ_REQUIRE(link.state() == expectedState(), "the state is the transfer under way" + at());
@@ -221,17 +222,27 @@ struct World {
         --depth;
     }
 
+    // As the window's adapter does each: a write is encoded first, a change's new address is
+    // read from its box, and only numbers reach the link.
     void command(Event kind) {
         commands.push_back({kind});
+        Command& c = commands.back();
+        c.address = host.current;
         switch (kind) {
         case Event::ReadCommand:
-            link.readCommand();
+            link.read();
             break;
         case Event::WriteCommand:
-            link.writeCommand();
+            if (const auto image = host.encode()) {
+                c.encoded = link.state() == LinkState::Idle;
+                link.write(c.address, *image);
+            }
             break;
         default:
-            link.changeAddressCommand();
+            if (const auto next = number(host.next, 1, 247)) {
+                c.next = static_cast<std::uint8_t>(*next);
+                link.changeAddress(c.address, c.next);
+            }
             break;
         }
         commands.pop_back();
@@ -277,7 +288,7 @@ struct World {
             portFailed();
             break;
         case Event::AckArrives:
-            arrive(ackFor(static_cast<std::uint8_t>(number(host.current, 0, 255).value_or(1))));
+            arrive(ackFor(writtenTo.value_or(host.current)));
             break;
         case Event::ReplyArrives:
             arrive(replyFrom(7, 40));
@@ -311,7 +322,6 @@ PortResult Port::send(const Bytes& f) {
     FUZZ_REQUIRE(!w_.commands.empty(), "frames are sent only by a command");
     Command& c = w_.commands.back();
     Bytes want;
-    const auto current = number(w_.host.current, 0, 255);
     bool last = true;
     switch (c.kind) {
     case Event::ReadCommand:
@@ -321,25 +331,19 @@ PortResult Port::send(const Bytes& f) {
         break;
     case Event::WriteCommand: {
         FUZZ_REQUIRE(c.encoded, "a write sends only an image it encoded with the link idle");
-        FUZZ_REQUIRE(c.sent < 3 && current.has_value(),
-                     "a write sends three frames to a byte address");
-        const auto frames =
-            BuildWriteFrames(static_cast<std::uint8_t>(*current), writePayload1(c.image),
-                             writePayload2(c.image), writePayload3(c.image));
+        FUZZ_REQUIRE(c.sent < 3, "a write sends three frames");
+        const auto frames = BuildWriteFrames(c.address, writePayload1(c.image),
+                                             writePayload2(c.image), writePayload3(c.image));
         want = frames[c.sent];
         last = c.sent == 2;
         const std::vector<int> gap = c.sent == 0 ? std::vector<int>{} : std::vector<int>{250};
         FUZZ_REQUIRE(w_.pauses == gap, "write frames follow each other 250 ms apart");
         break;
     }
-    default: {
-        const auto next = number(w_.host.next, 1, 247);
-        FUZZ_REQUIRE(c.sent == 0 && current && next,
-                     "a change sends one frame for valid addresses");
-        want = BuildAddressChange(static_cast<std::uint8_t>(*current),
-                                  static_cast<std::uint8_t>(*next));
+    default:
+        FUZZ_REQUIRE(c.sent == 0, "a change sends one frame");
+        want = BuildAddressChange(c.address, c.next);
         break;
-    }
     }
     FUZZ_REQUIRE(f == want, "frame " + std::to_string(c.sent + 1) + " is the one asked for");
     ++c.sent;
@@ -354,6 +358,8 @@ PortResult Port::send(const Bytes& f) {
         w_.changeSent = true;
     else if (last)
         w_.starting = c.kind == Event::ReadCommand ? Transfer::Read : Transfer::Write;
+    if (c.kind == Event::WriteCommand && last)
+        w_.writtenTo = c.address;
     return PortResult::success();
 }
 
@@ -386,29 +392,20 @@ std::optional<ConfigImage> Host::encode() {
     for (std::size_t i = 0; i < c.image.size(); ++i)
         c.image[i] = static_cast<std::uint8_t>(imageSeed + i * 7);
     const bool fails = encodeFails;
-    w_.plantedAt(AtEncode);
-    // What the write goes on to do is decided by the state after the box has closed.
-    c.encoded = !fails && w_.link.state() == LinkState::Idle;
+    w_.plantedAt(AtEncode); // what the write goes on to do is decided after the box has closed
     if (fails)
         return std::nullopt;
     return c.image;
 }
 
 void Host::decode(std::uint8_t address, const ReadImage& image) {
-    w_.steady("decode");
     FUZZ_REQUIRE(w_.active == Transfer::Read, "only a read decodes");
     const Bytes& r = w_.lastRead;
     FUZZ_REQUIRE(r.size() == 118 && address == r[0] &&
                      std::equal(image.begin(), image.end(), r.begin() + 3),
                  "decode gets the address and image of the reply just read");
     w_.decoded = true;
-    current = std::to_string(address); // as the window shows the panel's address
-    w_.plantedAt(AtDecode);
-}
-
-void Host::setCurrentAddressText(const std::string& text) {
-    FUZZ_REQUIRE(w_.changeSent && text == next, "the address shown becomes the one just sent");
-    current = text;
+    current = address; // as the window shows the panel's address
 }
 
 CommPortSetting Host::commPortSetting() const {
@@ -421,17 +418,18 @@ CommPortSetting Host::commPortSetting() const {
     return setting;
 }
 
-void Host::setTimerActive(bool on) {
-    FUZZ_REQUIRE(!w_.setupOwed && !w_.timerJustOff, "timer calls come one at a time");
-    if (on) {
-        FUZZ_REQUIRE(w_.starting != Transfer::None, "the timer starts only with a transfer");
-        w_.active = std::exchange(w_.starting, Transfer::None);
-        FUZZ_REQUIRE(w_.link.state() == w_.expectedState() && w_.link.counter() == 0,
-                     "a transfer starts with its state and counter 0");
-        w_.failureReason.clear();
-        w_.ticksAtStart = w_.ticksAtOperation;
-        return;
-    }
+void Host::start() {
+    FUZZ_REQUIRE(!w_.timerJustOff, "timer calls come one at a time");
+    FUZZ_REQUIRE(w_.starting != Transfer::None, "the timer starts only with a transfer");
+    w_.active = std::exchange(w_.starting, Transfer::None);
+    FUZZ_REQUIRE(w_.link.state() == w_.expectedState() && w_.link.counter() == 0,
+                 "a transfer starts with its state and counter 0");
+    w_.failureReason.clear();
+    w_.ticksAtStart = w_.ticksAtOperation;
+}
+
+void Host::stop() {
+    FUZZ_REQUIRE(!w_.timerJustOff, "timer calls come one at a time");
     FUZZ_REQUIRE(w_.starting == Transfer::None && w_.active != Transfer::None &&
                      w_.link.state() != LinkState::Idle,
                  "the timer stops only when a transfer ends");
@@ -440,8 +438,7 @@ void Host::setTimerActive(bool on) {
 
 void World::onShown(LinkMessage m, const std::string& detail) {
     const std::string name = messageName(m);
-    FUZZ_REQUIRE(!setupOwed && starting == Transfer::None,
-                 name + " comes after the work before it");
+    FUZZ_REQUIRE(starting == Transfer::None, name + " comes after the work before it");
     FUZZ_REQUIRE(!failedNotClosed, "a failed port is closed before " + name);
     if (portFailureDetail || settingFailure)
         FUZZ_REQUIRE(m == LinkMessage::InvalidPortNumber, "a port failure is told, not " + name);
@@ -465,9 +462,8 @@ void World::onShown(LinkMessage m, const std::string& detail) {
         if (changeSent)
             break;
         FUZZ_REQUIRE(active == Transfer::Write, name + " ends a write under way");
-        FUZZ_REQUIRE(lastRead.size() == 4 && lastRead[1] == 0x21 &&
-                         number(host.current, 0, 255) == lastRead[0],
-                     "a write completes on an acknowledgement naming the address shown");
+        FUZZ_REQUIRE(lastRead.size() == 4 && lastRead[1] == 0x21 && writtenTo == lastRead[0],
+                     "a write completes on an acknowledgement naming the address written to");
         break;
     case LinkMessage::InvalidPortNumber:
         if (portFailureDetail)
@@ -480,18 +476,10 @@ void World::onShown(LinkMessage m, const std::string& detail) {
             FUZZ_REQUIRE(settingFailure && detail == *settingFailure,
                          "INVALID PORT NUMBER only for a failed port or setting, with its detail");
         break;
-    case LinkMessage::InvalidAddress: {
-        FUZZ_REQUIRE(!commands.empty() && commands.back().sent == 0,
-                     name + " only from a command, before it sends");
-        const Command& c = commands.back();
-        const bool current = number(host.current, 0, 255).has_value();
-        if (c.kind == Event::WriteCommand)
-            FUZZ_REQUIRE(!current, "a write refuses only an address that is not a byte");
-        else
-            FUZZ_REQUIRE(c.kind == Event::ChangeCommand && (!number(host.next, 1, 247) || !current),
-                         "a change refuses only an address out of range");
+    case LinkMessage::InvalidAddress:
+    case LinkMessage::Ignored:
+        FUZZ_REQUIRE(false, name + " never reaches the box: the link's calls take numbers");
         break;
-    }
     }
     if (m == LinkMessage::UploadFail || m == LinkMessage::DownloadFail) {
         const long need = m == LinkMessage::UploadFail ? 4 : 3;
@@ -518,15 +506,24 @@ void World::onShown(LinkMessage m, const std::string& detail) {
     shown.push_back(m);
 }
 
-void Host::notify(LinkMessage m, const std::string& detail) {
-    w_.onShown(m, detail);
+// A command the link ignores sends nothing and is told nowhere; a read's reply is decoded and a
+// change's address taken before the box is shown.
+void Host::finished(const LinkOutcome& o) {
+    if (o.message == LinkMessage::Ignored) {
+        FUZZ_REQUIRE(!w_.commands.empty() && w_.commands.back().sent == 0,
+                     "only a command is ignored, and it sends nothing");
+        return;
+    }
+    if (o.reply)
+        decode(o.reply->address, o.reply->image);
+    if (o.newAddress) {
+        FUZZ_REQUIRE(w_.changeSent && !w_.commands.empty() &&
+                         *o.newAddress == w_.commands.back().next,
+                     "the address shown becomes the one just sent");
+        current = *o.newAddress;
+    }
+    w_.onShown(o.message, o.detail);
     w_.plantedAt(AtNotify);
-    w_.setupOwed = m == LinkMessage::InvalidPortNumber;
-}
-
-void Host::openSetupDialog() {
-    FUZZ_REQUIRE(w_.setupOwed, "the Setup dialog opens only after INVALID PORT NUMBER");
-    w_.setupOwed = false;
 }
 
 struct Reader {
@@ -580,17 +577,19 @@ void operate(World& w, Reader& in) {
         if (plain() && (encodeFails || before != LinkState::Idle))
             FUZZ_REQUIRE(w.shown.empty() && w.link.state() == before,
                          "a write not encoded or not idle does nothing");
-        else if (plain() && !portTrouble && number(w.host.current, 0, 255))
+        else if (plain() && !portTrouble)
             FUZZ_REQUIRE(w.shown.empty() && w.link.state() == LinkState::Download,
                          "a write with a working port starts");
         break;
     case 2: {
-        const std::string next = w.host.next;
-        const bool valid = number(next, 1, 247) && number(w.host.current, 0, 255);
+        const auto next = number(w.host.next, 1, 247);
         w.command(Event::ChangeCommand);
-        if (plain() && !portTrouble && valid)
+        if (!next)
+            FUZZ_REQUIRE(w.shown.empty() && w.port.open_ == openBefore,
+                         "a new address that is not one reaches nothing");
+        else if (plain() && !portTrouble)
             FUZZ_REQUIRE(w.shown == std::vector{LinkMessage::DownloadCompleted} &&
-                             w.host.current == next && w.link.state() == before,
+                             w.host.current == *next && w.link.state() == before,
                          "a change with a working port completes and leaves the transfer alone");
         break;
     }
@@ -623,9 +622,7 @@ void operate(World& w, Reader& in) {
         break;
     case 6: {
         const std::uint8_t b = in.byte();
-        const auto shownAddress = number(w.host.current, 0, 255);
-        arriving =
-            w.ackFor((b & 1) != 0 && shownAddress ? static_cast<std::uint8_t>(*shownAddress) : b);
+        arriving = w.ackFor((b & 1) != 0 ? w.writtenTo.value_or(w.host.current) : b);
         break;
     }
     case 7:
@@ -649,7 +646,7 @@ void operate(World& w, Reader& in) {
         w.port.failSend = true;
         break;
     case 12:
-        w.host.current = in.text();
+        w.host.current = in.byte();
         break;
     case 13:
         w.host.next = in.text();
@@ -678,9 +675,8 @@ void operate(World& w, Reader& in) {
             const Bytes& r = w.lastRead;
             FUZZ_REQUIRE(r == (openBefore ? arriving : Bytes{}),
                          "what arrived is read once, whole");
-            const auto shownAddress = number(w.host.current, 0, 255);
-            if (before == LinkState::Download && r.size() == 4 && r[1] == 0x21 && shownAddress &&
-                r[0] == *shownAddress)
+            if (before == LinkState::Download && r.size() == 4 && r[1] == 0x21 &&
+                r[0] == w.writtenTo)
                 FUZZ_REQUIRE(w.shown == std::vector{LinkMessage::DownloadCompleted},
                              "an acknowledgement completes the write");
             else if (before == LinkState::Upload && r.size() == 118)

@@ -94,44 +94,39 @@ struct Shown {
     bool timerWhenShown;
 };
 
-class FakeHost : public LinkHost {
+// The window's side of the link: the port choice, the timer, and every outcome it is told.
+class FakeHost : public LinkHost, public Clock {
   public:
-    explicit FakeHost(QStringList& log) : log_(log) {
-        for (std::size_t i = 0; i < image.size(); ++i)
-            image[i] = std::uint8_t(i * 7 + 3);
-    }
+    explicit FakeHost(QStringList& log) : log_(log) {}
 
-    std::optional<ConfigImage> encode() override {
-        log_ << QStringLiteral("encode");
-        if (encodeFails)
-            return std::nullopt;
-        return image;
-    }
-    void decode(std::uint8_t address, const ReadImage& img) override {
-        log_ << QStringLiteral("decode %1").arg(address);
-        decoded.push_back(img);
-        now = std::to_string(address);
-        if (onDecode)
-            onDecode();
-    }
-    std::string currentAddressText() const override { return now; }
-    std::string newAddressText() const override { return next; }
-    void setCurrentAddressText(const std::string& t) override {
-        log_ << QStringLiteral("address ") + QString::fromStdString(t);
-        now = t;
-    }
     CommPortSetting commPortSetting() const override { return {commPort, settingsUnreadable}; }
-    void setTimerActive(bool on) override {
-        log_ << (on ? QStringLiteral("timer on") : QStringLiteral("timer off"));
-        timer = on;
+    void start() override {
+        log_ << QStringLiteral("timer on");
+        timer = true;
     }
-    void notify(LinkMessage m, const std::string& detail) override {
-        log_ << QStringLiteral("notify ") + text(m);
-        shown.push_back({m, QString::fromStdString(detail), link->state(), timer});
+    void stop() override {
+        log_ << QStringLiteral("timer off");
+        timer = false;
+    }
+    void finished(const LinkOutcome& o) override {
+        if (o.message == LinkMessage::Ignored) {
+            log_ << QStringLiteral("ignored");
+            ++ignored;
+            return;
+        }
+        if (o.reply) {
+            log_ << QStringLiteral("decode %1").arg(o.reply->address);
+            decoded.push_back(o.reply->image);
+            if (onDecode)
+                onDecode();
+        }
+        if (o.newAddress)
+            log_ << QStringLiteral("address %1").arg(*o.newAddress);
+        log_ << QStringLiteral("notify ") + text(o.message);
+        shown.push_back({o.message, QString::fromStdString(o.detail), link->state(), timer});
         if (onNotify)
-            onNotify(m); // what a nested event loop might deliver meanwhile
+            onNotify(o.message); // what a nested event loop might deliver meanwhile
     }
-    void openSetupDialog() override { log_ << QStringLiteral("setup"); }
 
     QStringList texts() const {
         QStringList t;
@@ -140,13 +135,10 @@ class FakeHost : public LinkHost {
         return t;
     }
 
-    ConfigImage image{};
-    bool encodeFails = false;
-    std::string now = "1";
-    std::string next = "1";
     std::string commPort = "1";
     std::optional<std::string> settingsUnreadable;
     bool timer = false;
+    int ignored = 0;
     std::vector<ReadImage> decoded;
     std::vector<Shown> shown;
     std::function<void(LinkMessage)> onNotify;
@@ -157,6 +149,13 @@ class FakeHost : public LinkHost {
     QStringList& log_;
 };
 
+ConfigImage sampleImage() {
+    ConfigImage image{};
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = std::uint8_t(i * 7 + 3);
+    return image;
+}
+
 struct Rig {
     Rig() { host.link = &link; }
 
@@ -164,14 +163,19 @@ struct Rig {
     FakePort port{log};
     FakeSleeper sleeper{log};
     FakeHost host{log};
-    LinkController link{port, sleeper, host};
+    LinkController link{port, sleeper, host, host};
+    ConfigImage image = sampleImage();
+    std::uint8_t address = 1; // the panel's address as the window holds it
+
+    void write() { link.write(address, image); }
+    void change(std::uint8_t to) { link.changeAddress(address, to); }
 
     // Drives the link into a state the way a user would, then forgets how it got there.
     void enter(LinkState s) {
         if (s == LinkState::Upload)
-            link.readCommand();
+            link.read();
         else if (s == LinkState::Download)
-            link.writeCommand();
+            write();
         QCOMPARE(link.state(), s);
         forget();
     }
@@ -238,6 +242,7 @@ class TestLinkController : public QObject {
     void ackAfterEveryFrameIsNotConfirmation();
     void ackDeliveredDuringLastSendIsKept();
     void readDuringWriteAbandonsIt();
+    void commandsWhileSendingAreIgnored();
 
     void oneOutcomePerTransfer_data();
     void oneOutcomePerTransfer();
@@ -306,8 +311,6 @@ void TestLinkController::stateTable_data() {
     QTest::newRow("upload read") << up << "read" << up << none << strings({"4"}) << 0;
     QTest::newRow("download read") << down << "read" << up << none << strings({"4"}) << 0;
     QTest::newRow("idle write") << idle << "write" << down << none << frames << 0;
-    QTest::newRow("idle write, encoding fails")
-        << idle << "write, encoding fails" << idle << none << none << 0;
     QTest::newRow("upload write") << up << "write" << up << none << none << 0;
     QTest::newRow("download write") << down << "write" << down << none << none << 0;
     QTest::newRow("idle change") << idle << "change" << idle << done << strings({"8"}) << 0;
@@ -339,12 +342,13 @@ void TestLinkController::stateTable() {
     rig.enter(start);
 
     if (event == QLatin1String("read")) {
-        rig.link.readCommand();
-    } else if (event.startsWith(QLatin1String("write"))) {
-        rig.host.encodeFails = event.contains(QLatin1String("fails"));
-        rig.link.writeCommand();
+        rig.link.read();
+    } else if (event == QLatin1String("write")) {
+        rig.write();
+        // A write while a transfer is under way is ignored, and told as such.
+        QCOMPARE(rig.host.ignored, start == LinkState::Idle ? 0 : 1);
     } else if (event == QLatin1String("change")) {
-        rig.link.changeAddressCommand();
+        rig.change(1);
     } else if (event == QLatin1String("reply")) {
         rig.arrive(readReply());
     } else if (event == QLatin1String("ack")) {
@@ -367,14 +371,14 @@ void TestLinkController::stateTable() {
 
 void TestLinkController::readSendsRequestThenSupervises() {
     Rig rig;
-    rig.link.readCommand();
+    rig.link.read();
     QCOMPARE(rig.log, (strings({"open 1", "send 4", "timer on"})));
     QCOMPARE(hex(rig.port.sent.at(0)), QStringLiteral("aa 20 7e c8"));
     QCOMPARE(rig.link.state(), LinkState::Upload);
 
     // A read already under way starts again from a zero count.
     rig.ticks(3);
-    rig.link.readCommand();
+    rig.link.read();
     QCOMPARE(rig.link.counter(), 0);
     rig.ticks(3);
     QVERIFY(rig.host.shown.empty());
@@ -384,11 +388,11 @@ void TestLinkController::readSendsRequestThenSupervises() {
 
 void TestLinkController::writeSendsThreeFramesWithPauses() {
     Rig rig;
-    rig.host.now = "7";
-    rig.link.writeCommand();
-    QCOMPARE(rig.log, (strings({"encode", "open 1", "send 51", "sleep 250", "send 35", "sleep 250",
-                                "send 42", "timer on"})));
-    const ConfigImage& img = rig.host.image;
+    rig.address = 7;
+    rig.write();
+    QCOMPARE(rig.log, (strings({"open 1", "send 51", "sleep 250", "send 35", "sleep 250", "send 42",
+                                "timer on"})));
+    const ConfigImage& img = rig.image;
     const auto expected =
         BuildWriteFrames(7, writePayload1(img), writePayload2(img), writePayload3(img));
     QCOMPARE(rig.port.sent.size(), std::size_t(3));
@@ -400,28 +404,25 @@ void TestLinkController::writeSendsThreeFramesWithPauses() {
 void TestLinkController::portOpensOnceWithStoredNumber() {
     Rig rig;
     rig.host.commPort = "12";
-    rig.link.readCommand();
+    rig.link.read();
     rig.host.commPort = "3"; // chosen while open: used only once the port is reopened
-    rig.link.readCommand();
-    rig.link.changeAddressCommand();
+    rig.link.read();
+    rig.change(2);
     QCOMPARE(rig.log.filter(QStringLiteral("open")), strings({"open 12"}));
 }
 
 void TestLinkController::changeSendsFrameThenCopiesAddress() {
     Rig rig;
-    rig.host.now = "3";
-    rig.host.next = "009";
-    rig.link.changeAddressCommand();
-    QCOMPARE(rig.log, (strings({"open 1", "send 8", "address 009", "notify DOWNLOAD COMPLETED"})));
+    rig.address = 3;
+    rig.change(9);
+    QCOMPARE(rig.log, (strings({"open 1", "send 8", "address 9", "notify DOWNLOAD COMPLETED"})));
     QCOMPARE(hex(slice(rig.port.sent.at(0), 0, 6)), QStringLiteral("03 05 00 64 00 09"));
-    QCOMPARE(rig.host.now, std::string("009")); // copied unchanged
 }
 
 void TestLinkController::changeReportsBeforeBytesHeldBackDuringItsSend() {
     Rig rig;
-    rig.host.next = "2";
     rig.port.onSend = [&](const Bytes&) { rig.arrive(ack()); };
-    rig.link.changeAddressCommand();
+    rig.change(2);
     QCOMPARE(rig.log, (strings({"open 1", "send 8", "address 2", "notify DOWNLOAD COMPLETED",
                                 "sleep 500", "readAll"})));
 }
@@ -431,38 +432,32 @@ void TestLinkController::replyIsReadAfterPauseAndDecoded() {
     rig.enter(LinkState::Upload);
     const Bytes reply = readReply(42);
     rig.arrive(reply);
-    QCOMPARE(rig.log, (strings({"sleep 500", "readAll", "decode 42", "timer off",
+    QCOMPARE(rig.log, (strings({"sleep 500", "readAll", "timer off", "decode 42",
                                 "notify UPLOAD COMPLETED"})));
     QCOMPARE(rig.host.decoded.size(), std::size_t(1));
     const auto& img = rig.host.decoded[0];
     QCOMPARE(hex(Bytes(img.begin(), img.end())), hex(slice(reply, 3, 117)));
-    QCOMPARE(rig.host.now, std::string("42"));
     // Shown once everything is reset, so a nested event loop finds the transfer over.
     QCOMPARE(rig.host.shown[0].stateWhenShown, LinkState::Idle);
     QVERIFY(!rig.host.shown[0].timerWhenShown);
 }
 
 void TestLinkController::writeAck_data() {
-    QTest::addColumn<QString>("addressText"); // TextAddrNow when the ack arrives
-    QTest::addColumn<Bytes>("reply");
+    QTest::addColumn<Bytes>("reply"); // to a write to address 7
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("ack") << "7" << ack(7) << true;
-    QTest::newRow("leading zero in the box") << "07" << ack(7) << true;
-    QTest::newRow("other address") << "7" << ack(8) << false;
-    QTest::newRow("fraction in the box") << "7.4" << ack(7) << false;
-    QTest::newRow("function 0x23") << "7" << ack(7, 0x23) << false;
-    QTest::newRow("three bytes") << "7" << Bytes{7, 0x21, 0} << false;
-    QTest::newRow("five bytes") << "7" << Bytes{7, 0x21, 0, 0, 0} << false;
+    QTest::newRow("ack") << ack(7) << true;
+    QTest::newRow("other address") << ack(8) << false;
+    QTest::newRow("function 0x23") << ack(7, 0x23) << false;
+    QTest::newRow("three bytes") << Bytes{7, 0x21, 0} << false;
+    QTest::newRow("five bytes") << Bytes{7, 0x21, 0, 0, 0} << false;
 }
 
 void TestLinkController::writeAck() {
-    QFETCH(QString, addressText);
     QFETCH(Bytes, reply);
     QFETCH(bool, accepted);
     Rig rig;
-    rig.host.now = "7";
+    rig.address = 7;
     rig.enter(LinkState::Download);
-    rig.host.now = addressText.toStdString();
     rig.arrive(reply);
     QCOMPARE(rig.host.texts(), accepted ? strings({"DOWNLOAD COMPLETED"}) : strings({}));
     QCOMPARE(rig.link.state(), accepted ? LinkState::Idle : LinkState::Download);
@@ -510,7 +505,7 @@ void TestLinkController::ackAfterEveryFrameIsNotConfirmation() {
         if (notifyDuringSend)
             rig.link.onPortNotification(true);
     };
-    rig.link.writeCommand();
+    rig.write();
     rig.port.onSend = nullptr;
     if (!notifyDuringSend)
         rig.link.onPortNotification(true);
@@ -527,7 +522,7 @@ void TestLinkController::ackDeliveredDuringLastSendIsKept() {
         if (f.size() == frame::kWrite3Size)
             rig.arrive(ack());
     };
-    rig.link.writeCommand();
+    rig.write();
     // Handled only once the write has finished, as if the port had held it meanwhile.
     QCOMPARE(
         rig.log.mid(rig.log.indexOf(QStringLiteral("send 42"))),
@@ -539,12 +534,28 @@ void TestLinkController::readDuringWriteAbandonsIt() {
     Rig rig;
     rig.enter(LinkState::Download);
     rig.ticks(2);
-    rig.link.readCommand();
+    rig.link.read();
     rig.arrive(ack()); // the write's answer, too late
     rig.ticks(3);
     QVERIFY(rig.host.shown.empty());
     rig.ticks(1);
     QCOMPARE(rig.host.texts(), strings({"UPLOAD FAIL."}));
+}
+
+// A command that reaches the link while it is sending (a port's wait may run events) is
+// ignored, and told as such, so that every command still ends in one outcome.
+void TestLinkController::commandsWhileSendingAreIgnored() {
+    Rig rig;
+    rig.port.onSend = [&](const Bytes&) {
+        rig.link.read();
+        rig.write();
+        rig.change(3);
+    };
+    rig.write();
+    QCOMPARE(rig.host.ignored, 9);
+    QCOMPARE(rig.sentSizes(), (strings({"51", "35", "42"})));
+    QVERIFY(rig.host.shown.empty());
+    QCOMPARE(rig.link.state(), LinkState::Download);
 }
 
 // A message box runs a nested event loop: whatever arrives while it is open must not report
@@ -634,7 +645,6 @@ void TestLinkController::commandFailures_data() {
     QTest::addColumn<LinkState>("start");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("commPort");
-    QTest::addColumn<QString>("addressNow");
     QTest::addColumn<bool>("openFails");
     QTest::addColumn<int>("failSend");
     QTest::addColumn<QString>("message");
@@ -649,51 +659,36 @@ void TestLinkController::commandFailures_data() {
     const QStringList none;
 
     QTest::newRow("read, busy port") << idle << "read"
-                                     << "1"
                                      << "1" << true << 0 << invalidPort << denied << none;
     QTest::newRow("write, busy port") << idle << "write"
-                                      << "1"
                                       << "1" << true << 0 << invalidPort << denied << none;
     QTest::newRow("change, busy port") << idle << "change"
-                                       << "1"
                                        << "1" << true << 0 << invalidPort << denied << none;
     QTest::newRow("read during a write, port lost")
         << down << "read"
-        << "1"
         << "1" << true << 0 << invalidPort << denied << none;
     QTest::newRow("stored port not a number")
         << idle << "read"
-        << "abc"
-        << "1" << false << 0 << invalidPort << "\"abc\"" << none;
+        << "abc" << false << 0 << invalidPort << "\"abc\"" << none;
     QTest::newRow("stored port 0") << idle << "write"
-                                   << "0"
-                                   << "1" << false << 0 << invalidPort << "\"0\"" << none;
+                                   << "0" << false << 0 << invalidPort << "\"0\"" << none;
     QTest::newRow("stored port 256") << idle << "read"
-                                     << "256"
-                                     << "1" << false << 0 << invalidPort << "\"256\"" << none;
+                                     << "256" << false << 0 << invalidPort << "\"256\"" << none;
     QTest::newRow("read request not sent")
         << idle << "read"
-        << "1"
         << "1" << false << 1 << invalidPort << notSent << strings({"4"});
     QTest::newRow("write frame 2 not sent")
         << idle << "write"
-        << "1"
         << "1" << false << 2 << invalidPort << notSent << strings({"51", "35"});
     QTest::newRow("change frame not sent")
         << idle << "change"
-        << "1"
         << "1" << false << 1 << invalidPort << notSent << strings({"8"});
-    QTest::newRow("write, address beyond a byte") << idle << "write"
-                                                  << "1"
-                                                  << "256" << false << 0 << "Invalid Address."
-                                                  << "\"256\"" << none;
 }
 
 void TestLinkController::commandFailures() {
     QFETCH(LinkState, start);
     QFETCH(QString, command);
     QFETCH(QString, commPort);
-    QFETCH(QString, addressNow);
     QFETCH(bool, openFails);
     QFETCH(int, failSend);
     QFETCH(QString, message);
@@ -705,29 +700,26 @@ void TestLinkController::commandFailures() {
         rig.forget();
     }
     rig.host.commPort = commPort.toStdString();
-    rig.host.now = addressNow.toStdString();
-    rig.host.next = "5";
     if (openFails)
         rig.port.openError = detail.toStdString();
     rig.port.failSend = failSend;
     const bool timerBefore = rig.host.timer;
 
     if (command == QLatin1String("read"))
-        rig.link.readCommand();
+        rig.link.read();
     else if (command == QLatin1String("write"))
-        rig.link.writeCommand();
+        rig.write();
     else
-        rig.link.changeAddressCommand();
+        rig.change(5);
 
     QCOMPARE(rig.host.texts(), QStringList{message});
     QVERIFY2(rig.host.shown[0].detail.contains(detail), qPrintable(rig.host.shown[0].detail));
-    const bool setup = message == QLatin1String("Invalid Port Number.");
-    QCOMPARE(rig.log.last(), setup ? QStringLiteral("setup") : QStringLiteral("notify ") + message);
+    QCOMPARE(rig.log.last(), QStringLiteral("notify ") + message);
     QTEST(rig.sentSizes(), "sent");
     QCOMPARE(rig.log.count(QStringLiteral("sleep 250")), failSend == 2 ? 1 : 0);
     QCOMPARE(rig.link.state(), start);
     QCOMPARE(rig.host.timer, timerBefore);
-    QCOMPARE(rig.host.now, addressNow.toStdString()); // a failed change copies nothing
+    QVERIFY(!rig.log.filter(QStringLiteral("address")).size()); // a failed change gives none
 }
 
 void TestLinkController::portFailureClosesAndNextCommandReopens() {
@@ -738,7 +730,7 @@ void TestLinkController::portFailureClosesAndNextCommandReopens() {
 
     // Until the device is back, commands fail by the usual path...
     rig.port.openError = "/dev/ttyUSB0: No such file or directory";
-    rig.link.readCommand();
+    rig.link.read();
     QCOMPARE(rig.host.texts(), strings({"Invalid Port Number."}));
     // ...and the read under way still ends by its own timeout.
     rig.ticks(4);
@@ -746,7 +738,7 @@ void TestLinkController::portFailureClosesAndNextCommandReopens() {
 
     rig.port.openError.reset();
     rig.forget();
-    rig.link.readCommand();
+    rig.link.read();
     QCOMPARE(rig.log, (strings({"open 1", "send 4", "timer on"})));
 }
 
@@ -757,64 +749,59 @@ void TestLinkController::portFailureDuringSendClosesBeforeTheMessage() {
     rig.port.onSend = [&](const Bytes&) {
         rig.link.onPortFailed("/dev/ttyUSB0: Input/output error");
     };
-    rig.link.readCommand();
-    QCOMPARE(rig.log,
-             (strings({"open 1", "send 4", "close", "notify Invalid Port Number.", "setup"})));
+    rig.link.read();
+    QCOMPARE(rig.log, (strings({"open 1", "send 4", "close", "notify Invalid Port Number."})));
 }
 
+// The new address as typed: only 1 to 247 reaches the link, and the frame carries both.
 void TestLinkController::changeAddressChecks_data() {
-    QTest::addColumn<QString>("now");
+    QTest::addColumn<int>("now");
     QTest::addColumn<QString>("next");
-    QTest::addColumn<QString>("frameStart"); // empty when nothing may be sent
-    QTest::newRow("lowest") << "1"
-                            << "1"
+    QTest::addColumn<QString>("frameStart"); // empty when the text is refused
+    QTest::newRow("lowest") << 1 << "1"
                             << "01 05 00 64 00 01";
-    QTest::newRow("highest") << "2"
-                             << "247"
+    QTest::newRow("highest") << 2 << "247"
                              << "02 05 00 64 00 f7";
-    QTest::newRow("from broadcast") << "0"
-                                    << "5"
+    QTest::newRow("from broadcast") << 0 << "5"
                                     << "00 05 00 64 00 05";
-    QTest::newRow("broadcast") << "1"
-                               << "0"
+    QTest::newRow("from 255") << 255 << "5"
+                              << "ff 05 00 64 00 05";
+    QTest::newRow("leading zeros") << 1 << "009"
+                                   << "01 05 00 64 00 09";
+    QTest::newRow("broadcast") << 1 << "0"
                                << "";
-    QTest::newRow("248") << "1"
-                         << "248"
+    QTest::newRow("248") << 1 << "248"
                          << "";
-    QTest::newRow("letters") << "1"
-                             << "abc"
+    QTest::newRow("letters") << 1 << "abc"
                              << "";
-    QTest::newRow("empty") << "1"
-                           << ""
+    QTest::newRow("empty") << 1 << ""
                            << "";
-    QTest::newRow("fraction") << "1"
-                              << "2.5"
+    QTest::newRow("fraction") << 1 << "2.5"
                               << "";
-    QTest::newRow("negative") << "1"
-                              << "-3"
+    QTest::newRow("negative") << 1 << "-3"
                               << "";
-    QTest::newRow("current beyond a byte") << "300"
-                                           << "5"
-                                           << "";
+    QTest::newRow("sign") << 1 << "+3"
+                          << "";
 }
 
 void TestLinkController::changeAddressChecks() {
-    QFETCH(QString, now);
+    QFETCH(int, now);
     QFETCH(QString, next);
     QFETCH(QString, frameStart);
-    Rig rig;
-    rig.host.now = now.toStdString();
-    rig.host.next = next.toStdString();
-    rig.link.changeAddressCommand();
-    if (frameStart.isEmpty()) {
-        QCOMPARE(rig.host.texts(), strings({"Invalid Address."}));
-        QCOMPARE(rig.log, strings({"notify Invalid Address."})); // the port is not even opened
-        QCOMPARE(rig.host.now, now.toStdString());
-    } else {
-        QCOMPARE(rig.host.texts(), strings({"DOWNLOAD COMPLETED"}));
-        QCOMPARE(hex(slice(rig.port.sent.at(0), 0, 6)), frameStart);
-        QCOMPARE(rig.host.now, next.toStdString());
+    const auto to = parseNewBusAddress(next.toStdString());
+    QCOMPARE(to.has_value(), !frameStart.isEmpty());
+    if (!to) {
+        QCOMPARE(newBusAddressRefusal(),
+                 std::string("The new address must be a whole number from 1 to 247."));
+        return;
     }
+    Rig rig;
+    rig.address = std::uint8_t(now);
+    rig.change(*to);
+    QCOMPARE(rig.host.texts(), strings({"DOWNLOAD COMPLETED"}));
+    QCOMPARE(hex(slice(rig.port.sent.at(0), 0, 6)), frameStart);
+    QCOMPARE(rig.log.filter(QStringLiteral("address")),
+             QStringList{QStringLiteral("address %1").arg(*to)});
 }
 
 void TestLinkController::shortenedKeepsTheStart_data() {
@@ -839,7 +826,7 @@ void TestLinkController::shortenedKeepsTheStart() {
 void TestLinkController::outsideTextInADetailIsBounded() {
     Rig rig;
     rig.host.commPort = std::string(1'000'000, 'x');
-    rig.link.readCommand();
+    rig.link.read();
     QCOMPARE(rig.host.texts(), strings({"Invalid Port Number."}));
     const QString detail = rig.host.shown[0].detail;
     QVERIFY2(detail.size() < 400, qPrintable(detail.left(100)));
@@ -853,10 +840,10 @@ void TestLinkController::unreadableSettingsOpenNothing() {
     const std::string why =
         "The settings file /home/u/.config/ORVEX-01/ORVEX-01.conf could not be read";
     rig.host.settingsUnreadable = why;
-    rig.link.readCommand();
+    rig.link.read();
     QCOMPARE(rig.host.texts(), strings({"Invalid Port Number."}));
     QCOMPARE(rig.host.shown[0].detail, QString::fromStdString(why));
-    QCOMPARE(rig.log, strings({"notify Invalid Port Number.", "setup"})); // no port opened
+    QCOMPARE(rig.log, strings({"notify Invalid Port Number."})); // no port opened
     QCOMPARE(rig.link.state(), LinkState::Idle);
 }
 
@@ -884,7 +871,7 @@ void TestLinkController::timeoutDetails() {
     QFETCH(bool, portFails);
     QFETCH(QStringList, told);
     Rig rig;
-    rig.host.now = "7";
+    rig.address = 7;
     rig.enter(transfer);
     if (portFails)
         rig.link.onPortFailed("/dev/ttyUSB0: Input/output error");

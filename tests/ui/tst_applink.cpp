@@ -172,6 +172,17 @@ void TestAppLink::changeAddress() {
     QCOMPARE(f.port.sent.size(), std::size_t(1));
     QCOMPARE(f.window.currentAddressBox()->text(), QStringLiteral("2"));
     QCOMPARE(texts(f).last(), QStringLiteral("Invalid Address."));
+    QCOMPARE(f.messages.messages.last().detail,
+             QStringLiteral("The new address must be a whole number from 1 to 247."));
+    QCOMPARE(f.setupShown, 0);
+
+    // The box shows the number the panel now has; a write then goes to it.
+    f.window.newAddressBox()->setText(QStringLiteral("009"));
+    f.window.changeButton()->click();
+    QCOMPARE(f.port.sent.back(), BuildAddressChange(2, 9));
+    QCOMPARE(f.window.currentAddressBox()->text(), QStringLiteral("9"));
+    f.window.writeAction()->trigger();
+    QCOMPARE(int(f.port.sent.back()[0]), 9);
 }
 
 void TestAppLink::portThatCannotOpen() {

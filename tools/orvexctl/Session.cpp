@@ -15,7 +15,7 @@ Session::Session(PortSettings& settings, PortChoice choice, bool quiet)
     : settings_(settings), choice_(std::move(choice)), quiet_(quiet), port_([this](int n) {
           return choice_.device.isEmpty() ? settings_.devicePathForPort(n) : choice_.device;
       }),
-      controller_(port_, sleeper_, *this) {
+      controller_(port_, sleeper_, *this, *this) {
     timer_.setInterval(1000);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { controller_.onTimerTick(); });
@@ -49,70 +49,52 @@ void Session::say(const QString& text) const {
 Outcome Session::read(ConfigFile& into) {
     readInto_ = &into;
     say(QStringLiteral("Reading the panel on %1 ...").arg(portName()));
-    return run(&LinkController::readCommand);
+    return run([this] { controller_.read(); });
 }
 
-Outcome Session::write(const ConfigFile& config, int address) {
+Outcome Session::write(const ConfigFile& config, std::uint8_t address) {
     const EncodeResult r = EncodeConfiguration(config.model);
     const auto* image = std::get_if<ConfigImage>(&r);
     if (!image) // nothing is sent, so no outcome would ever come from the panel
         return Outcome{LinkMessage::InvalidAddress, QString(),
                        QString::fromStdString(std::get<ValidationError>(r).message)};
-    toWrite_ = *image;
-    current_ = std::to_string(address);
     say(QStringLiteral("Writing to the panel at address %1 on %2 ...")
             .arg(address)
             .arg(portName()));
-    return run(&LinkController::writeCommand);
+    return run([this, address, image] { controller_.write(address, *image); });
 }
 
-Outcome Session::changeAddress(int from, int to) {
-    current_ = std::to_string(from);
-    next_ = std::to_string(to);
+Outcome Session::changeAddress(std::uint8_t from, std::uint8_t to) {
     say(QStringLiteral("Changing the panel's address from %1 to %2 on %3 ...")
             .arg(from)
             .arg(to)
             .arg(portName()));
-    return run(&LinkController::changeAddressCommand);
+    return run([this, from, to] { controller_.changeAddress(from, to); });
 }
 
-Outcome Session::run(void (LinkController::*command)()) {
+template <class Command> Outcome Session::run(Command command) {
     outcome_.reset();
-    (controller_.*command)();
+    command();
     while (!outcome_) // replies and ticks come through the event loop, as in the window
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     timer_.stop();
     return *outcome_;
 }
 
-std::optional<ConfigImage> Session::encode() {
-    return toWrite_;
-}
-
 // A fresh editor, as the window is at start, takes the reply: what a file read from a panel
 // holds is exactly what the window would show after "ReadConfig." of the same reply.
-void Session::decode(std::uint8_t address, const ReadImage& image) {
-    PanelEditor editor;
-    editor.decode(address, image);
-    if (!readInto_)
-        return;
-    readInto_->address = address;
-    readInto_->model = editor.model();
-    ConfigImage img{};
-    std::copy_n(image.begin(), kImageSize, img.begin());
-    readInto_->readImage = img;
-    readInto_->unknown = unknownValues(img, readInto_->model);
-}
-
-void Session::setTimerActive(bool on) {
-    if (on)
-        timer_.start();
-    else
-        timer_.stop();
-}
-
-void Session::notify(LinkMessage m, const std::string& detail) {
-    outcome_ = Outcome{m, QString::fromStdString(detail), QString()};
+void Session::finished(const LinkOutcome& o) {
+    if (o.reply && readInto_) {
+        PanelEditor editor;
+        editor.decode(o.reply->address, o.reply->image);
+        readInto_->address = o.reply->address;
+        readInto_->model = editor.model();
+        ConfigImage img{};
+        std::copy_n(o.reply->image.begin(), kImageSize, img.begin());
+        readInto_->readImage = img;
+        readInto_->unknown = unknownValues(img, readInto_->model);
+    }
+    outcome_ = Outcome{o.message, QString::fromStdString(o.detail), QString()};
 }
 
 } // namespace orvex::ctl

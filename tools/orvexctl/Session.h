@@ -34,29 +34,24 @@ struct Outcome {
 
 // One conversation with a panel through the window's own link controller, so that frames,
 // pauses and timeouts are exactly the window's. Needs a running QCoreApplication.
-class Session : public QObject, public LinkHost {
+class Session : public QObject, public LinkHost, public Clock {
   public:
     Session(PortSettings& settings, PortChoice choice, bool quiet);
 
     // Reads the panel into a configuration, as "ReadConfig." into a window fresh from start.
     Outcome read(ConfigFile& into);
-    Outcome write(const ConfigFile& config, int address);
-    Outcome changeAddress(int from, int to);
+    Outcome write(const ConfigFile& config, std::uint8_t address);
+    Outcome changeAddress(std::uint8_t from, std::uint8_t to);
     // The device the port number leads to, for what is said while waiting.
     [[nodiscard]] QString portName() const;
 
-    std::optional<ConfigImage> encode() override;
-    void decode(std::uint8_t address, const ReadImage& image) override;
-    std::string currentAddressText() const override { return current_; }
-    std::string newAddressText() const override { return next_; }
-    void setCurrentAddressText(const std::string& text) override { current_ = text; }
     CommPortSetting commPortSetting() const override;
-    void setTimerActive(bool on) override;
-    void notify(LinkMessage m, const std::string& detail) override;
-    void openSetupDialog() override {}
+    void finished(const LinkOutcome& outcome) override;
+    void start() override { timer_.start(); }
+    void stop() override { timer_.stop(); }
 
   private:
-    Outcome run(void (LinkController::*command)());
+    template <class Command> Outcome run(Command command);
     void say(const QString& text) const;
 
     PortSettings& settings_;
@@ -66,10 +61,7 @@ class Session : public QObject, public LinkHost {
     ThreadSleeper sleeper_;
     QTimer timer_;
     LinkController controller_;
-    std::optional<ConfigImage> toWrite_;
     ConfigFile* readInto_ = nullptr;
-    std::string current_ = "1";
-    std::string next_ = "1";
     std::optional<Outcome> outcome_;
 };
 

@@ -15,7 +15,6 @@
 #include <QSettings>
 
 #include <cstdio>
-#include <limits>
 #include <optional>
 
 using namespace orvex;
@@ -209,7 +208,7 @@ int writeCommand(const QStringList& args, PortSettings& settings) {
         to = *given;
     }
     Session session(settings, *choice, c.parser.isSet(c.quiet));
-    const Outcome written = session.write(config, to);
+    const Outcome written = session.write(config, static_cast<std::uint8_t>(to));
     if (!written.ok())
         return exitFor(written);
     if (!c.parser.isSet(verify))
@@ -300,15 +299,20 @@ int setAddressCommand(const QStringList& args, PortSettings& settings) {
     const auto choice = c.choice();
     if (!choice)
         return kUsage;
-    // Only the form is checked here: the ranges are the link's to refuse, with the words the
-    // window uses.
-    constexpr int kAnyNumber = std::numeric_limits<int>::max();
-    const std::optional<int> to = wholeNumber(c.parser.positionalArguments()[0], 0, kAnyNumber);
-    const std::optional<int> now = wholeNumber(c.parser.value(from), 0, kAnyNumber);
-    if (!to || !now)
-        return fail(kUsage, QStringLiteral("addresses are whole numbers"));
+    // Refused with the words the window uses for its boxes.
+    const QString next = c.parser.positionalArguments()[0];
+    const auto to = parseNewBusAddress(next.toStdString());
+    if (!to)
+        return exitFor(Outcome{LinkMessage::InvalidAddress,
+                               QString::fromStdString(newBusAddressRefusal()), QString()});
+    const std::optional<int> now = wholeNumber(c.parser.value(from), 0, kMaxAddressByte);
+    if (!now)
+        return exitFor(
+            Outcome{LinkMessage::InvalidAddress,
+                    QStringLiteral("--from takes a whole number from 0 to %1").arg(kMaxAddressByte),
+                    QString()});
     Session session(settings, *choice, c.parser.isSet(c.quiet));
-    return exitFor(session.changeAddress(*now, *to));
+    return exitFor(session.changeAddress(static_cast<std::uint8_t>(*now), *to));
 }
 
 int portsCommand(const QStringList& args, PortSettings& settings) {
