@@ -10,6 +10,7 @@
 #include "Messages.h"
 #include "PortSettings.h"
 #include "QtSerialPort.h"
+#include "RecordingSink.h"
 #include "ThreadSleeper.h"
 
 #include <QAction>

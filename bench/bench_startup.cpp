@@ -14,6 +14,7 @@
 #include "Encoding.h"
 #include "MainWindow.h"
 #include "Messages.h"
+#include "RecordingSink.h"
 #include "Startup.h"
 
 #include <QApplication>

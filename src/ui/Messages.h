@@ -43,24 +43,4 @@ class MessageBoxSink : public MessageSink {
 // A tooltip that shows `text` as it is, even when it looks like markup (a device path may).
 [[nodiscard]] QString plainToolTip(const QString& text);
 
-// The tests' sink: remembers every message in order.
-class RecordingSink : public MessageSink {
-  public:
-    struct Message {
-        Icon icon;
-        QString text;
-        QString detail;
-    };
-    void show(Icon icon, const QString& text, const QString& detail = QString()) override {
-        messages.push_back({icon, text, detail});
-    }
-    QStringList texts() const {
-        QStringList t;
-        for (const Message& m : messages)
-            t << m.text;
-        return t;
-    }
-    QVector<Message> messages;
-};
-
 } // namespace orvex

@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "Program.h"
 #include "QuitOnSignals.h"
+#include "RecordingSink.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "ConfigImage.h"
 #include "Encoding.h"
+#include "Hex.h"
 
 #include <QtTest>
 
@@ -23,9 +24,7 @@ QString failure(const ConfigModel& m) {
     return err ? QString::fromStdString(err->message) : QString();
 }
 
-QByteArray hex(std::span<const std::uint8_t> b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())).toHex(' ');
-}
+using orvex::test::hex;
 
 } // namespace
 

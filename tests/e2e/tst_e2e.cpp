@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "Messages.h"
 #include "Program.h"
+#include "RecordingSink.h"
 #include "SetupDialog.h"
 
 #include <QLineEdit>

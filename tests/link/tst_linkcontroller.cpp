@@ -1,4 +1,5 @@
 #include "Frames.h"
+#include "Hex.h"
 #include "LinkController.h"
 #include "Numbers.h"
 #include "OutsideText.h"
@@ -21,8 +22,7 @@ QStringList strings(std::initializer_list<const char*> items) {
 }
 
 QString hex(const Bytes& b) {
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())).toHex(' '));
+    return QString::fromLatin1(orvex::test::hex(b));
 }
 
 QString text(LinkMessage m) {

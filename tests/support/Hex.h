@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Bytes.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QtGlobal>
@@ -9,6 +7,7 @@
 #include <cctype>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace orvex::test {
 
@@ -25,7 +24,8 @@ inline QByteArray hex(std::span<const std::uint8_t> bytes, char separator = ' ')
 
 // Bytes from hex digits, with any spaces between them. QByteArray::fromHex skips what is not a
 // digit, so a slip in a test's literal would quietly make another frame; this refuses it.
-inline Bytes fromHex(QByteArrayView digits) {
+// The same type as the link's Bytes, so that tests of the configuration alone can use it too.
+inline std::vector<std::uint8_t> fromHex(QByteArrayView digits) {
     QByteArray packed;
     for (char c : digits) {
         if (c == ' ')
@@ -38,7 +38,7 @@ inline Bytes fromHex(QByteArrayView digits) {
     if (packed.size() % 2 != 0)
         qFatal("fromHex: \"%.*s\" has an odd number of digits", int(digits.size()), digits.data());
     const QByteArray raw = QByteArray::fromHex(packed);
-    return Bytes(raw.begin(), raw.end());
+    return std::vector<std::uint8_t>(raw.begin(), raw.end());
 }
 
 } // namespace orvex::test

@@ -5,6 +5,7 @@
 
 #include "EditableList.h"
 #include "Encoding.h"
+#include "Hex.h"
 #include "InputPages.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
@@ -202,8 +203,7 @@ inline QString encoded(const orvex::ConfigModel& m) {
     if (const auto* err = std::get_if<orvex::ValidationError>(&r))
         return QString::fromStdString(err->message);
     const orvex::ConfigImage& img = std::get<orvex::ConfigImage>(r);
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(img.data()), qsizetype(img.size())).toHex());
+    return QString::fromLatin1(orvex::test::hex(img, '\0'));
 }
 
 } // namespace screen

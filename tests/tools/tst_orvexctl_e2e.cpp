@@ -1,6 +1,7 @@
 // orvexctl against the panel simulator on a pseudo-terminal, in real time.
 #include "ConfigFile.h"
 #include "Encoding.h"
+#include "Hex.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -96,8 +97,7 @@ void TestOrvexCtlEndToEnd::readEditWriteVerify() {
     const Run back = ctl({QStringLiteral("write"), path("panel.json"), QStringLiteral("-d"),
                           path("panel"), QStringLiteral("-q")});
     QCOMPARE(back.status, 0);
-    const QString asRead = QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(config.readImage->data()), kImageSize).toHex());
+    const QString asRead = QString::fromLatin1(orvex::test::hex(*config.readImage, '\0'));
     QTRY_COMPARE(sim.notices().value(0), QStringLiteral("image ") + asRead);
 
     config.model.inputs[16].contact = Contact::No; // edited as by hand
@@ -118,10 +118,8 @@ void TestOrvexCtlEndToEnd::readEditWriteVerify() {
     QCOMPARE(write.status, 0);
     QVERIFY2(write.err.contains(QStringLiteral("Verified")), qPrintable(write.err));
     const ConfigImage sent = std::get<ConfigImage>(EncodeConfiguration(config.model));
-    QTRY_VERIFY(sim.notices().contains(
-        QStringLiteral("image ") +
-        QString::fromLatin1(
-            QByteArray(reinterpret_cast<const char*>(sent.data()), kImageSize).toHex())));
+    QTRY_VERIFY(sim.notices().contains(QStringLiteral("image ") +
+                                       QString::fromLatin1(orvex::test::hex(sent, '\0'))));
 
     const Run same = ctl({QStringLiteral("diff"), QStringLiteral("panel"), path("edited.json"),
                           QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
@@ -229,8 +227,7 @@ void TestOrvexCtlEndToEnd::unknownValuesAreKept() {
     ConfigImage img = std::get<ConfigImage>(EncodeConfiguration(ConfigModel{}));
     img[image::kFlashRate] = 30;
     img[image::kDelays + 4] = 13;
-    const QString hex = QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(img.data()), kImageSize).toHex());
+    const QString hex = QString::fromLatin1(orvex::test::hex(img, '\0'));
     Sim sim(path("panel"), {QStringLiteral("--image"), hex});
     const Run read =
         ctl({QStringLiteral("read"), QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "Messages.h"
 #include "PortSettings.h"
+#include "RecordingSink.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,5 +1,7 @@
+#include "Hex.h"
 #include "Messages.h"
 #include "Pick.h"
+#include "RecordingSink.h"
 #include "Screen.h"
 
 #include <QPushButton>
@@ -116,8 +118,7 @@ QString sent(Both& b) {
     const auto img = b.window.encodeForWrite();
     if (!img)
         return b.messages.texts().value(qsizetype(told));
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(img->data()), qsizetype(img->size())).toHex());
+    return QString::fromLatin1(test::hex(*img, '\0'));
 }
 
 template <class T, std::size_t N> T any(std::mt19937& r, const T (&from)[N]) {

@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "Messages.h"
 #include "PortSettings.h"
+#include "RecordingSink.h"
 #include "SetupDialog.h"
 
 #include <QAbstractButton>

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "Messages.h"
 #include "Pick.h"
+#include "RecordingSink.h"
 #include "Screen.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 #include "Messages.h"
 #include "PortSettings.h"
 #include "Pty.h"
+#include "RecordingSink.h"
 #include "SetupDialog.h"
 #include "Twips.h"
 
