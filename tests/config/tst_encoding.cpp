@@ -1,6 +1,6 @@
 #include "ConfigImage.h"
 #include "Encoding.h"
-#include "Hex.h"
+#include "TestHex.h"
 
 #include <QtTest>
 

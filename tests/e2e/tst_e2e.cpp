@@ -1,11 +1,11 @@
 #include "Encoding.h"
-#include "Hex.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
 #include "Messages.h"
 #include "Program.h"
 #include "RecordingSink.h"
 #include "SetupDialog.h"
+#include "TestHex.h"
 
 #include <QLineEdit>
 #include <QProcess>

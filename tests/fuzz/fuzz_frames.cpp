@@ -25,6 +25,7 @@
 #include "Crc16.h"
 #include "Frames.h"
 #include "FuzzCheck.h"
+#include "Hex.h"
 #include "PanelSim.h"
 
 #include <algorithm>
@@ -268,7 +269,7 @@ void checkOutput(SimModel& m, const sim::PanelSim& panel, const sim::Output& out
             img.insert(img.end(), payload.begin(), payload.end());
             FUZZ_REQUIRE(img.size() == kImageSize, "a write sequence carries a whole image");
             std::copy(img.begin(), img.end(), m.image.begin());
-            notices.push_back("image " + sim::ToHex(m.image, false));
+            notices.push_back("image " + toHex(m.image));
             if (!m.options.ackEveryFrame)
                 replyWith(m.ack());
         }

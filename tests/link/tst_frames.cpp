@@ -2,12 +2,12 @@
 #include "Crc16.h"
 #include "Encoding.h"
 #include "Frames.h"
-#include "Hex.h"
+#include "TestHex.h"
 
 #include <QtTest>
 
 using namespace orvex;
-using orvex::test::fromHex;
+using orvex::test::bytesFromHex;
 using orvex::test::hex;
 
 namespace {
@@ -109,6 +109,8 @@ Q_DECLARE_METATYPE(orvex::Bytes)
 class TestFrames : public QObject {
     Q_OBJECT
   private slots:
+    void hexCodec_data();
+    void hexCodec();
     void crcVectors_data();
     void crcVectors();
     void crcCountsOnlyTheGivenBytes();
@@ -137,8 +139,8 @@ void TestFrames::crcVectors_data() {
     QTest::addColumn<QByteArray>("crc"); // in sending order
     QTest::newRow("check string") << Bytes{'1', '2', '3', '4', '5', '6', '7', '8', '9'}
                                   << QByteArray("37 4b");
-    QTest::newRow("read holding registers") << fromHex("01030000000a") << QByteArray("c5 cd");
-    QTest::newRow("read request") << fromHex("aa20") << QByteArray("7e c8");
+    QTest::newRow("read holding registers") << bytesFromHex("01030000000a") << QByteArray("c5 cd");
+    QTest::newRow("read request") << bytesFromHex("aa20") << QByteArray("7e c8");
     Bytes all;
     for (int i = 0; i < 256; ++i)
         all.push_back(std::uint8_t(i));
@@ -155,7 +157,7 @@ void TestFrames::crcVectors() {
 }
 
 void TestFrames::crcCountsOnlyTheGivenBytes() {
-    const Bytes withTail = fromHex("aa20ffff");
+    const Bytes withTail = bytesFromHex("aa20ffff");
     const auto c = CalcCrc16(withTail, 2);
     QCOMPARE(hex(c), QByteArray("7e c8"));
 }
@@ -209,12 +211,12 @@ void TestFrames::writeAck_data() {
     QTest::addColumn<Bytes>("buffer");
     QTest::addColumn<int>("address");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("ack") << fromHex("0121aabb") << 1 << true;
-    QTest::newRow("any tail") << fromHex("07210000") << 7 << true;
-    QTest::newRow("three bytes") << fromHex("012100") << 1 << false;
-    QTest::newRow("five bytes") << fromHex("0121000000") << 1 << false;
-    QTest::newRow("other address") << fromHex("02210000") << 1 << false;
-    QTest::newRow("function 0x23") << fromHex("01230000") << 1 << false;
+    QTest::newRow("ack") << bytesFromHex("0121aabb") << 1 << true;
+    QTest::newRow("any tail") << bytesFromHex("07210000") << 7 << true;
+    QTest::newRow("three bytes") << bytesFromHex("012100") << 1 << false;
+    QTest::newRow("five bytes") << bytesFromHex("0121000000") << 1 << false;
+    QTest::newRow("other address") << bytesFromHex("02210000") << 1 << false;
+    QTest::newRow("function 0x23") << bytesFromHex("01230000") << 1 << false;
     QTest::newRow("empty") << Bytes{} << 1 << false;
 }
 
@@ -258,15 +260,15 @@ void TestFrames::matchRequest_data() {
     QTest::newRow("read request") << read << "whole 4";
     QTest::newRow("read request, then more") << cat({read, w[0]}) << "whole 4";
     QTest::newRow("read request, 3 of 4") << Bytes(read.begin(), read.end() - 1) << "incomplete";
-    QTest::newRow("read request, bad CRC") << fromHex("aa 20 7e c9") << "none";
-    QTest::newRow("function 0x24") << withCrc(fromHex("01 24")) << "none";
+    QTest::newRow("read request, bad CRC") << bytesFromHex("aa 20 7e c9") << "none";
+    QTest::newRow("function 0x24") << withCrc(bytesFromHex("01 24")) << "none";
     QTest::newRow("write 1") << w[0] << "whole 51";
     QTest::newRow("write 1, 50 of 51") << Bytes(w[0].begin(), w[0].end() - 1) << "incomplete";
     QTest::newRow("write 2") << w[1] << "whole 35";
     QTest::newRow("write 3, bad CRC") << corrupted(w[2]) << "none";
     QTest::newRow("address change") << change << "whole 8";
     // Function 0x21 promises a 51-byte frame; four valid bytes are not one.
-    QTest::newRow("an acknowledgement") << withCrc(fromHex("01 21")) << "incomplete";
+    QTest::newRow("an acknowledgement") << withCrc(bytesFromHex("01 21")) << "incomplete";
 }
 
 void TestFrames::matchRequest() {
@@ -282,8 +284,8 @@ void TestFrames::parseRequest_data() {
     const Bytes change = BuildAddressChange(1, 2);
     QTest::newRow("read request") << read << "read request to aa";
     QTest::newRow("read request to another") << reshaped(read, 0, 0x01) << "read request to 01";
-    QTest::newRow("read request, bad CRC") << fromHex("aa 20 7e c9") << "none";
-    QTest::newRow("read request, a byte more") << withCrc(fromHex("aa 20 00")) << "none";
+    QTest::newRow("read request, bad CRC") << bytesFromHex("aa 20 7e c9") << "none";
+    QTest::newRow("read request, a byte more") << withCrc(bytesFromHex("aa 20 00")) << "none";
 
     QTest::newRow("write 1") << w[0] << "write 1 to 07, image from 0, 45 bytes";
     QTest::newRow("write 2") << w[1] << "write 2 to 07, image from 45, 30 bytes";
@@ -307,7 +309,7 @@ void TestFrames::parseRequest_data() {
     QTest::newRow("address change, 01 64 00")
         << reshaped(change, 2, 0x01) << "address change 01 to 02, malformed";
     QTest::newRow("address change, bad CRC") << corrupted(change) << "none";
-    QTest::newRow("address change, 7 bytes") << withCrc(fromHex("01 05 00 64 00")) << "none";
+    QTest::newRow("address change, 7 bytes") << withCrc(bytesFromHex("01 05 00 64 00")) << "none";
 
     QTest::newRow("empty") << Bytes{} << "none";
     QTest::newRow("a function byte alone") << Bytes{0x01, 0x21} << "none";
@@ -370,6 +372,31 @@ void TestFrames::buildWriteAck() {
     QCOMPARE(hex(ack), hex(withCrc({std::uint8_t(address), 0x21})));
     QVERIFY(IsWriteAck(ack, std::uint8_t(address)));
     QVERIFY(!IsWriteAck(ack, std::uint8_t(address + 1)));
+}
+
+// The one codec files, logs and the simulator's command line use for byte strings.
+void TestFrames::hexCodec_data() {
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("written"); // toHex of what was read, with a space between bytes
+    QTest::newRow("empty") << "" << true << "";
+    QTest::newRow("lower") << "00ff7e" << true << "00 ff 7e";
+    QTest::newRow("upper") << "AA20C8" << true << "aa 20 c8";
+    QTest::newRow("odd count") << "abc" << false << "";
+    QTest::newRow("not a digit") << "0g" << false << "";
+    QTest::newRow("space inside") << "aa 20" << false << "";
+    QTest::newRow("sign") << "+1" << false << "";
+}
+
+void TestFrames::hexCodec() {
+    QFETCH(QString, digits);
+    QFETCH(bool, valid);
+    const std::optional<Bytes> bytes = fromHex(digits.toStdString());
+    QCOMPARE(bytes.has_value(), valid);
+    if (bytes) {
+        QTEST(QString::fromStdString(toHex(*bytes, ' ')), "written");
+        QCOMPARE(QString::fromStdString(toHex(*bytes)), digits.toLower());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestFrames)

@@ -1,8 +1,8 @@
 #include "Frames.h"
-#include "Hex.h"
 #include "LinkController.h"
 #include "Numbers.h"
 #include "OutsideText.h"
+#include "TestHex.h"
 
 #include <QtTest>
 

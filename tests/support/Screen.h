@@ -5,11 +5,11 @@
 
 #include "EditableList.h"
 #include "Encoding.h"
-#include "Hex.h"
 #include "InputPages.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
 #include "PanelEditor.h"
+#include "TestHex.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // orvexctl against the panel simulator on a pseudo-terminal, in real time.
 #include "ConfigFile.h"
 #include "Encoding.h"
-#include "Hex.h"
+#include "TestHex.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -3,9 +3,9 @@
 #include "Crc16.h"
 #include "Decoding.h"
 #include "Frames.h"
-#include "Hex.h"
 #include "LineTime.h"
 #include "PanelSim.h"
+#include "TestHex.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -416,7 +416,7 @@ QString changes(const Settings& s) {
     if (p.hangUpOn)
         out << QStringLiteral("hang-up-on ") + QString::fromStdString(*p.hangUpOn);
     if (p.image != StartupImage())
-        out << QStringLiteral("image ") + QString::fromStdString(ToHex(p.image, false));
+        out << QStringLiteral("image ") + QString::fromStdString(toHex(p.image));
     if (p.noReply)
         out << QStringLiteral("no-reply");
     if (p.ackEveryFrame)

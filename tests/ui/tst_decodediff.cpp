@@ -1,8 +1,8 @@
-#include "Hex.h"
 #include "Messages.h"
 #include "Pick.h"
 #include "RecordingSink.h"
 #include "Screen.h"
+#include "TestHex.h"
 
 #include <QPushButton>
 #include <QtTest>

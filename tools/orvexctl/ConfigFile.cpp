@@ -1,5 +1,7 @@
 #include "ConfigFile.h"
 
+#include "Hex.h"
+
 #include "Decoding.h"
 #include "Encoding.h"
 
@@ -245,15 +247,14 @@ class Reader {
         if (!root_.contains(QStringLiteral("read")))
             return;
         const QJsonObject read = object(root_, QString(), QStringLiteral("read"));
-        const QByteArray hex =
-            field(read, QStringLiteral("/read"), QStringLiteral("image")).toString().toLatin1();
-        const QByteArray bytes = QByteArray::fromHex(hex);
-        if (hex.size() != int(kImageSize * 2) || bytes.size() != int(kImageSize) ||
-            bytes.toHex() != hex.toLower())
+        const QString hex =
+            field(read, QStringLiteral("/read"), QStringLiteral("image")).toString();
+        const std::optional<Bytes> bytes = fromHex(hex.toStdString());
+        if (!bytes || bytes->size() != kImageSize)
             throw Refused{QStringLiteral("/read/image"),
                           QStringLiteral("the 112 bytes as 224 hex digits")};
         ConfigImage img{};
-        std::copy(bytes.begin(), bytes.end(), img.begin());
+        std::copy(bytes->begin(), bytes->end(), img.begin());
         f.readImage = img;
         for (const QJsonValue v : read.value(QStringLiteral("unknown")).toArray())
             f.unknown << v.toString();
@@ -329,8 +330,7 @@ QByteArray toJson(const ConfigFile& f) {
     }
     out += QStringLiteral("  ]");
     if (f.readImage) {
-        const QByteArray hex =
-            QByteArray(reinterpret_cast<const char*>(f.readImage->data()), kImageSize).toHex();
+        const QByteArray hex = QByteArray::fromStdString(toHex(*f.readImage));
         QStringList unknown;
         for (const QString& u : f.unknown)
             unknown << quote(u);

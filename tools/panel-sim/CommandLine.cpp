@@ -3,6 +3,7 @@
 #include "BusAddress.h"
 #include "ConfigModel.h"
 #include "Encoding.h"
+#include "Hex.h"
 #include "Numbers.h"
 
 #include <algorithm>
@@ -11,16 +12,6 @@
 
 namespace orvex::sim {
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Values past the range of a char, so that getopt_long's answers for long options never
 // collide with a short option's letter.
@@ -223,16 +214,11 @@ ConfigImage DemoImage() {
 }
 
 std::optional<ConfigImage> ParseImageHex(std::string_view hex) {
-    if (hex.size() != kImageSize * 2)
+    const std::optional<Bytes> bytes = fromHex(hex);
+    if (!bytes || bytes->size() != kImageSize)
         return std::nullopt;
     ConfigImage img{};
-    for (std::size_t i = 0; i < kImageSize; ++i) {
-        const int high = hexDigit(hex[2 * i]);
-        const int low = hexDigit(hex[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        img[i] = static_cast<std::uint8_t>(high * 16 + low);
-    }
+    std::copy(bytes->begin(), bytes->end(), img.begin());
     return img;
 }
 

@@ -1,5 +1,7 @@
 #include "PanelSim.h"
 
+#include "Hex.h"
+
 #include "BusAddress.h"
 #include "Frames.h"
 #include "LineTime.h"
@@ -13,19 +15,6 @@ constexpr int kWriteFrames = 3;
 constexpr std::size_t kSplitReplyHead = 60;
 
 } // namespace
-
-std::string ToHex(std::span<const std::uint8_t> bytes, bool spaced) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string s;
-    s.reserve(bytes.size() * 3);
-    for (std::uint8_t b : bytes) {
-        if (spaced && !s.empty())
-            s.push_back(' ');
-        s.push_back(kDigits[b >> 4]);
-        s.push_back(kDigits[b & 0x0F]);
-    }
-    return s;
-}
 
 PanelSim::PanelSim(Options options) : options_(std::move(options)), image_(options_.image) {}
 
@@ -148,7 +137,7 @@ void PanelSim::handleWrite(const WriteFrame& w, const Bytes& f, Output& out) {
     }
     nextWriteFrame_ = 1;
     image_ = pending_;
-    out.notices.push_back("image " + ToHex(image_, false));
+    out.notices.push_back("image " + toHex(image_));
     if (!options_.ackEveryFrame)
         sendAck(out);
 }

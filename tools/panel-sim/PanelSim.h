@@ -88,8 +88,6 @@ class PanelSim {
     Time lastByte_{};
 };
 
-std::string ToHex(std::span<const std::uint8_t> bytes, bool spaced);
-
 // Gives each outgoing byte the moment the line has sent it.
 // Deadlines are absolute from the start of each segment, so pacing does not drift.
 class LinePacer {

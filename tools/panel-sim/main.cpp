@@ -2,6 +2,7 @@
 // and a pseudo-terminal or serial device, at the pace of a 9600-baud line.
 
 #include "CommandLine.h"
+#include "Hex.h"
 #include "PanelSim.h"
 #include "TerminationSignals.h"
 
@@ -275,11 +276,11 @@ class Simulator {
 
     void handle(const Output& out, Time now) {
         for (const Received& r : out.received)
-            logLine("rx " + r.tag + " " + ToHex(r.bytes, true));
+            logLine("rx " + r.tag + " " + toHex(r.bytes, ' '));
         for (const Segment& s : out.replies) {
             const std::string gap =
                 s.gap.count() ? "after " + std::to_string(s.gap.count()) + " ms " : "";
-            logLine("tx " + gap + ToHex(s.bytes, true));
+            logLine("tx " + gap + toHex(s.bytes, ' '));
             pacer_.queue(s, now);
         }
         for (const std::string& n : out.notices)
