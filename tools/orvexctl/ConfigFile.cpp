@@ -1,11 +1,11 @@
 #include "ConfigFile.h"
 
 #include "Hex.h"
+#include "StrictJson.h"
 
 #include "Decoding.h"
 #include "Encoding.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,80 +19,16 @@ namespace {
 constexpr const char* kFormat = "orvex-config";
 constexpr int kVersion = 1;
 
-// Where each value of a well-formed JSON text starts, by its path ("/inputs/16/contact"), so
-// that a value the program refuses can be shown where it stands.
-class Locator {
-  public:
-    explicit Locator(const QByteArray& text) : s_(text) { value(QString()); }
-    [[nodiscard]] int offsetOf(const QString& path) const { return at_.value(path, 0); }
-
-  private:
-    void ws() {
-        while (i_ < s_.size() &&
-               (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t'))
-            ++i_;
-    }
-    QString string() {
-        QByteArray raw;
-        for (++i_; i_ < s_.size() && s_[i_] != '"'; ++i_) {
-            if (s_[i_] == '\\')
-                ++i_;
-            raw += s_[i_];
-        }
-        ++i_;
-        return QString::fromUtf8(raw);
-    }
-    void value(const QString& path) {
-        ws();
-        at_.insert(path, int(i_));
-        if (i_ >= s_.size())
-            return;
-        const char c = s_[i_];
-        if (c == '{') {
-            ++i_;
-            for (ws(); i_ < s_.size() && s_[i_] != '}'; ws()) {
-                const QString key = string();
-                ws();
-                ++i_; // ':'
-                value(path + QLatin1Char('/') + key);
-                ws();
-                if (i_ < s_.size() && s_[i_] == ',')
-                    ++i_;
-                ws();
-            }
-            ++i_;
-        } else if (c == '[') {
-            ++i_;
-            int index = 0;
-            for (ws(); i_ < s_.size() && s_[i_] != ']'; ws()) {
-                value(path + QLatin1Char('/') + QString::number(index++));
-                ws();
-                if (i_ < s_.size() && s_[i_] == ',')
-                    ++i_;
-                ws();
-            }
-            ++i_;
-        } else if (c == '"') {
-            string();
-        } else {
-            while (i_ < s_.size() && !QByteArray(",}] \n\r\t").contains(s_[i_]))
-                ++i_;
-        }
-    }
-
-    const QByteArray& s_;
-    qsizetype i_ = 0;
-    QHash<QString, int> at_;
-};
-
-FileError errorAt(const QByteArray& text, int offset, const QString& file,
+// Lines and columns as an editor shows them: a column is a character, not a byte of one.
+FileError errorAt(const QByteArray& text, qsizetype offset, const QString& file,
                   const QString& expected) {
     FileError e{file, 1, 1, expected};
-    for (int i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
+    for (qsizetype i = 0; i < offset && i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
             ++e.line;
             e.column = 1;
-        } else {
+        } else if ((c & 0xC0) != 0x80) { // not the continuation of a UTF-8 sequence
             ++e.column;
         }
     }
@@ -135,6 +71,9 @@ class Reader {
 
     ConfigFile read() {
         ConfigFile f;
+        onlyKeys(root_, QString(),
+                 {"format", "version", "address", "points", "flashRateMs", "autoAck", "ringback",
+                  "reAlarm", "inputs", "read"});
         if (field(root_, QString(), QStringLiteral("format")).toString() != QLatin1String(kFormat))
             throw Refused{QStringLiteral("/format"),
                           QStringLiteral("\"format\": \"%1\"").arg(QLatin1String(kFormat))};
@@ -148,10 +87,12 @@ class Reader {
         g.flashRate =
             *flashRateOf(oneOf(root_, QString(), QStringLiteral("flashRateMs"), kFlashRates));
         const QJsonObject ack = object(root_, QString(), QStringLiteral("autoAck"));
+        onlyKeys(ack, QStringLiteral("/autoAck"), {"on", "seconds"});
         g.autoAck = boolean(ack, QStringLiteral("/autoAck"), QStringLiteral("on"));
         g.autoAckTime = time(ack, QStringLiteral("/autoAck"), QStringLiteral("seconds"));
         g.ringback = boolean(root_, QString(), QStringLiteral("ringback"));
         const QJsonObject reAlarm = object(root_, QString(), QStringLiteral("reAlarm"));
+        onlyKeys(reAlarm, QStringLiteral("/reAlarm"), {"on", "minutes"});
         g.reAlarm = boolean(reAlarm, QStringLiteral("/reAlarm"), QStringLiteral("on"));
         g.ringbackTime = time(reAlarm, QStringLiteral("/reAlarm"), QStringLiteral("minutes"));
         readInputs(f.model);
@@ -161,6 +102,22 @@ class Reader {
     }
 
   private:
+    // A misspelt key must not pass for a missing optional one, nor be ignored.
+    static void onlyKeys(const QJsonObject& o, const QString& at,
+                         std::initializer_list<const char*> known) {
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            bool ok = false;
+            for (const char* k : known)
+                ok = ok || it.key() == QLatin1String(k);
+            if (ok)
+                continue;
+            QStringList names;
+            for (const char* k : known)
+                names << QLatin1Char('"') + QLatin1String(k) + QLatin1Char('"');
+            throw Refused{at + QLatin1Char('/') + it.key(),
+                          QStringLiteral("one of the keys ") + names.join(QStringLiteral(", "))};
+        }
+    }
     QJsonValue field(const QJsonObject& o, const QString& at, const QString& key) {
         if (!o.contains(key))
             throw Refused{at, QStringLiteral("the key \"%1\"").arg(key)};
@@ -223,6 +180,7 @@ class Reader {
             if (!list[n - 1].isObject())
                 throw Refused{at, QStringLiteral("an object for input %1").arg(n)};
             const QJsonObject o = list[n - 1].toObject();
+            onlyKeys(o, at, {"input", "contact", "reset", "sounder", "both", "role", "delay"});
             if (integer(o, at, QStringLiteral("input"), 1, kInputCount) != n)
                 throw Refused{at + QStringLiteral("/input"),
                               QStringLiteral("input %1 here").arg(n)};
@@ -247,6 +205,7 @@ class Reader {
         if (!root_.contains(QStringLiteral("read")))
             return;
         const QJsonObject read = object(root_, QString(), QStringLiteral("read"));
+        onlyKeys(read, QStringLiteral("/read"), {"image", "unknown"});
         const QString hex =
             field(read, QStringLiteral("/read"), QStringLiteral("image")).toString();
         const std::optional<Bytes> bytes = fromHex(hex.toStdString());
@@ -342,59 +301,114 @@ QByteArray toJson(const ConfigFile& f) {
     return out.toUtf8();
 }
 
-std::variant<ConfigFile, FileError> fromJson(const QByteArray& json, const QString& fileName) {
+std::variant<ConfigFile, FileError> fromJson(const QByteArray& file, const QString& fileName) {
+    // A byte order mark is allowed and ignored; positions are counted after it.
+    const QByteArray json = file.startsWith("\xEF\xBB\xBF") ? file.mid(3) : file;
     QJsonParseError parse{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
     if (parse.error != QJsonParseError::NoError)
         return errorAt(json, parse.offset, fileName,
                        QStringLiteral("well-formed JSON (%1)").arg(parse.errorString()));
+    if (const auto problem = checkStrictJson(json))
+        return errorAt(json, problem->offset, fileName, problem->expected);
     if (!doc.isObject())
         return errorAt(json, 0, fileName, QStringLiteral("an object"));
     try {
         return Reader(doc.object()).read();
     } catch (const Refused& r) {
-        return errorAt(json, Locator(json).offsetOf(r.path), fileName, r.expected);
+        return errorAt(json, offsetOfPath(json, r.path), fileName, r.expected);
     }
 }
 
-QStringList unknownValues(const ConfigImage& img, const ConfigModel& kept) {
-    QStringList out;
+namespace {
+
+// A switch with its time list, so that writing it back gives the same two bytes: a code the
+// encoding could not give again is normalised here, and said.
+void readTime(const char* what, std::uint8_t flagByte, std::optional<bool> flag,
+              std::uint8_t code, const char* unit, bool& on, Position& time, QStringList& unknown) {
+    const QString name = QLatin1String(what);
+    if (flag)
+        on = *flag;
+    else
+        unknown << QStringLiteral("%1 flag %2: kept off").arg(name).arg(flagByte);
+    if (code >= 1 && code <= kTimePositions) {
+        time = code - 1;
+        if (!on && code > 1)
+            unknown << QStringLiteral("%1 time %2 %3 with the switch off: written back as 0")
+                           .arg(name)
+                           .arg(code)
+                           .arg(QLatin1String(unit));
+        return;
+    }
+    time.reset();
+    if (code == 0 && on)
+        unknown << QStringLiteral("%1 on with time code 0: kept off").arg(name);
+    else if (code > kTimePositions)
+        unknown << QStringLiteral("%1 time %2: %3").arg(name).arg(code).arg(
+            on ? QStringLiteral("kept off, with no time") : QStringLiteral("written back as 0"));
+    if (code == 0 || code > kTimePositions)
+        on = false;
+}
+
+} // namespace
+
+ImageReading readImage(const ConfigImage& img) {
+    ImageReading r;
     const DecodedImage d = DecodeImage(img);
-    const GlobalSettings& g = kept.global;
-    const auto onOff = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
-    if (!d.autoAck)
-        out << QStringLiteral("auto-acknowledge flag %1: kept %2")
-                   .arg(img[image::kAutoAckFlag])
-                   .arg(onOff(g.autoAck));
-    if (d.autoAckTime.kind == TimeCodeEffect::ClearSelection)
-        out << QStringLiteral("auto-acknowledge time %1: list left empty")
-                   .arg(img[image::kAutoAckTime]);
-    if (!d.flashRate)
-        out << QStringLiteral("flash rate %1: kept %2 ms")
-                   .arg(img[image::kFlashRate])
-                   .arg(msOf(g.flashRate));
-    if (!d.pointCount)
-        out << QStringLiteral("point count %1: kept %2")
-                   .arg(img[image::kPointCount])
-                   .arg(countOf(g.pointCount));
+    ConfigModel& m = r.model;
+    GlobalSettings& g = m.global;
+    for (int n = 1; n <= kInputCount; ++n) {
+        InputSettings& in = m.inputs[std::size_t(n - 1)];
+        static_cast<InputWords&>(in) = d.words[std::size_t(n - 1)];
+        if (const Position p = d.delays[std::size_t(n - 1)])
+            in.delay = p;
+    }
+    readTime("auto-acknowledge", img[image::kAutoAckFlag], d.autoAck, img[image::kAutoAckTime],
+             "s", g.autoAck, g.autoAckTime, r.unknown);
+    if (d.flashRate)
+        g.flashRate = *d.flashRate;
+    else
+        r.unknown << QStringLiteral("flash rate %1: kept %2 ms")
+                         .arg(img[image::kFlashRate])
+                         .arg(msOf(g.flashRate));
+    if (d.pointCount)
+        g.pointCount = *d.pointCount;
+    else
+        r.unknown << QStringLiteral("point count %1: kept %2")
+                         .arg(img[image::kPointCount])
+                         .arg(countOf(g.pointCount));
     for (int n = 1; n <= kInputCount; ++n)
-        if (!d.delays[std::size_t(n - 1)]) {
-            const Position p = kept.inputs[std::size_t(n - 1)].delay;
-            out << QStringLiteral("INPUT %1 delay %2: kept %3 s")
+        if (!d.delays[std::size_t(n - 1)])
+            r.unknown << QStringLiteral("INPUT %1 delay %2: kept 0 s")
+                             .arg(n)
+                             .arg(img[image::kDelays + std::size_t(n - 1)]);
+    readTime("re-alarm", img[image::kReAlarmFlag], d.reAlarm, img[image::kRingbackTime], "min",
+             g.reAlarm, g.ringbackTime, r.unknown);
+    if (d.ringback)
+        g.ringback = *d.ringback;
+    else
+        r.unknown << QStringLiteral("ringback flag %1: kept off").arg(img[image::kRingbackFlag]);
+    return r;
+}
+
+QStringList shownOtherwise(const ConfigModel& m) {
+    QStringList out;
+    for (int n = 1; n <= kInputCount; ++n) {
+        const InputSettings& in = m.inputs[std::size_t(n - 1)];
+        if (in.role == Role::Indicator &&
+            (in.reset != ResetMode::Manual || in.sounders != Sounders::Single ||
+             in.sounder != Sounder::Buzzer))
+            out << QStringLiteral("INPUT %1: an indicator input with %2, %3, %4; the window "
+                                  "shows MANUAL, SINGLE, BUZZER for it")
                        .arg(n)
-                       .arg(img[image::kDelays + std::size_t(n - 1)])
-                       .arg(p ? delayWords(*p) : QStringLiteral("none"));
-        }
-    if (!d.reAlarm)
-        out << QStringLiteral("re-alarm flag %1: kept %2")
-                   .arg(img[image::kReAlarmFlag])
-                   .arg(onOff(g.reAlarm));
-    if (d.ringbackTime.kind == TimeCodeEffect::ClearSelection)
-        out << QStringLiteral("ringback time %1: list left empty").arg(img[image::kRingbackTime]);
-    if (!d.ringback)
-        out << QStringLiteral("ringback flag %1: kept %2")
-                   .arg(img[image::kRingbackFlag])
-                   .arg(onOff(g.ringback));
+                       .arg(words(Attribute::FaultType, in.reset),
+                            words(Attribute::OutputBoth, in.sounders),
+                            words(Attribute::OutputType, in.sounder));
+        else if (in.sounders == Sounders::Both && in.sounder != Sounder::Buzzer)
+            out << QStringLiteral("INPUT %1: both sounders with BELL; the window shows BUZZER "
+                                  "for it")
+                       .arg(n);
+    }
     return out;
 }
 

@@ -34,7 +34,19 @@ struct FileError {
 [[nodiscard]] std::variant<ConfigFile, FileError> fromJson(const QByteArray& json,
                                                            const QString& fileName);
 
-// The values a read image holds that decoding does not know, and what was kept instead.
-[[nodiscard]] QStringList unknownValues(const ConfigImage& image, const ConfigModel& kept);
+// The configuration an image holds, field by field and without the window's rules, so that
+// written back it gives the panel the same bytes. The values it cannot hold, or that would be
+// written back otherwise, are listed with what was kept ("flash rate 30: kept 250 ms"). Only
+// the reserved byte is not looked at.
+struct ImageReading {
+    ConfigModel model;
+    QStringList unknown;
+};
+[[nodiscard]] ImageReading readImage(const ConfigImage& image);
+
+// The inputs whose fields the window cannot show together (it shows an indicator input as
+// MANUAL, SINGLE, BUZZER and an input with both sounders as BUZZER after a read): a file holds
+// and writes them as they are, and the user is told.
+[[nodiscard]] QStringList shownOtherwise(const ConfigModel& model);
 
 } // namespace orvex::ctl

@@ -4,9 +4,12 @@ namespace orvex::ctl {
 
 namespace {
 
+// Off with the list at its first entry is written apart from off (time code 1, not 0), so a
+// sheet and a difference tell them apart too.
 QString time(bool on, Position p, const char* unit) {
     if (!on)
-        return QStringLiteral("off");
+        return p == 0 ? QStringLiteral("off (list at 1 %1)").arg(QLatin1String(unit))
+                      : QStringLiteral("off");
     return p ? QStringLiteral("on, %1 %2").arg(*p + 1).arg(QLatin1String(unit))
              : QStringLiteral("on, no time chosen");
 }

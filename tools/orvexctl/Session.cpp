@@ -2,18 +2,30 @@
 
 #include "Encoding.h"
 #include "Numbers.h"
-#include "PanelEditor.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 
 #include <cstdio>
 
 namespace orvex::ctl {
 
+namespace {
+
+// A device reached by a link and by its target is one device: it is opened, and locked, by the
+// path it resolves to, so that two runs naming it differently cannot both use it.
+QString resolved(const QString& device) {
+    const QString target = QFileInfo(device).canonicalFilePath();
+    return target.isEmpty() ? device : target;
+}
+
+} // namespace
+
 Session::Session(PortSettings& settings, PortChoice choice, bool quiet)
     : settings_(settings), choice_(std::move(choice)), quiet_(quiet), port_([this](int n) {
-          return choice_.device.isEmpty() ? settings_.devicePathForPort(n) : choice_.device;
+          return resolved(choice_.device.isEmpty() ? settings_.devicePathForPort(n)
+                                                   : choice_.device);
       }),
       controller_(port_, sleeper_, *this, *this) {
     timer_.setInterval(1000);
@@ -36,9 +48,12 @@ QString Session::portName() const {
 CommPortSetting Session::commPortSetting() const {
     if (!choice_.device.isEmpty())
         return {"1", std::nullopt}; // any number: the device is given
-    if (choice_.number)
+    // The number's device comes from the same settings, so a settings file that cannot be
+    // read fails with -p as without it.
+    CommPortSetting stored = settings_.commPortSetting();
+    if (choice_.number && !stored.unreadable)
         return {std::to_string(*choice_.number), std::nullopt};
-    return settings_.commPortSetting();
+    return stored;
 }
 
 void Session::say(const QString& text) const {
@@ -81,18 +96,16 @@ template <class Command> Outcome Session::run(Command command) {
     return *outcome_;
 }
 
-// A fresh editor, as the window is at start, takes the reply: what a file read from a panel
-// holds is exactly what the window would show after "ReadConfig." of the same reply.
+// A file holds the panel's fields as the panel holds them, so that it restores them exactly.
 void Session::finished(const LinkOutcome& o) {
     if (o.reply && readInto_) {
-        PanelEditor editor;
-        editor.decode(o.reply->address, o.reply->image);
-        readInto_->address = o.reply->address;
-        readInto_->model = editor.model();
         ConfigImage img{};
         std::copy_n(o.reply->image.begin(), kImageSize, img.begin());
+        ImageReading r = readImage(img);
+        readInto_->address = o.reply->address;
+        readInto_->model = r.model;
         readInto_->readImage = img;
-        readInto_->unknown = unknownValues(img, readInto_->model);
+        readInto_->unknown = std::move(r.unknown);
     }
     outcome_ = Outcome{o.message, QString::fromStdString(o.detail), QString()};
 }

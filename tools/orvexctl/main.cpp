@@ -11,10 +11,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSerialPortInfo>
 #include <QSettings>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 using namespace orvex;
@@ -23,7 +26,18 @@ using namespace orvex::ctl;
 namespace {
 
 // Exit statuses: each kind of failure has its own, so that scripts can tell them apart.
-enum Exit { kOk = 0, kDiffer = 1, kUsage = 2, kBadFile = 3, kNoPort = 4, kNoAnswer = 5 };
+enum Exit {
+    kOk = 0,
+    kDiffer = 1,
+    kUsage = 2,
+    kBadFile = 3,
+    kNoPort = 4,
+    kNoAnswer = 5,
+    kCannotWrite = 6,
+};
+
+// No configuration comes near this; a bigger file is refused before it is read.
+constexpr qint64 kMaxFileSize = 1 << 20;
 
 void print(const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stdout);
@@ -53,8 +67,9 @@ const char* const kUsageText =
     "  show FILE              print a configuration sheet\n"
     "  set-address NEW        change a panel's bus address\n"
     "\n"
-    "'orvexctl COMMAND --help' tells more. Exit status: 0 success, 1 configurations differ,\n"
-    "2 usage error, 3 bad file, 4 port cannot be opened, 5 no or a wrong answer.\n";
+    "'orvexctl COMMAND --help' tells more. A FILE of '-' is standard input or output.\n"
+    "Exit status: 0 success, 1 configurations differ, 2 usage error, 3 bad file, 4 port\n"
+    "cannot be opened, 5 no or a wrong answer, 6 a file or standard output cannot be written.\n";
 
 struct Command {
     QCommandLineParser parser;
@@ -99,6 +114,15 @@ struct Command {
     }
     std::optional<PortChoice> choice() {
         PortChoice c;
+        // An unset variable in a script must not fall back on the stored port.
+        if (parser.isSet(device) && parser.value(device).isEmpty()) {
+            std::fprintf(stderr, "orvexctl: -d takes a device, not an empty text\n");
+            return std::nullopt;
+        }
+        if (parser.isSet(device) && parser.isSet(port)) {
+            std::fprintf(stderr, "orvexctl: -p and -d name a port each; give one of them\n");
+            return std::nullopt;
+        }
         c.device = parser.value(device);
         if (parser.isSet(port)) {
             const std::optional<int> n = parsePortNumber(parser.value(port));
@@ -132,28 +156,80 @@ int exitFor(const Outcome& o) {
     }
 }
 
+// Standard input for "-"; otherwise only a regular file, and only up to the size cap, so that
+// a device or an endless file given by mistake is refused at once.
+std::variant<QByteArray, int> readInput(const QString& path) {
+    QFile f;
+    if (path == QLatin1String("-")) {
+        if (!f.open(stdin, QIODevice::ReadOnly))
+            return fail(kBadFile, QStringLiteral("standard input: %1").arg(f.errorString()));
+    } else {
+        const QFileInfo info(path);
+        if (!info.exists())
+            return fail(kBadFile, QStringLiteral("%1: No such file").arg(path));
+        if (!info.isFile())
+            return fail(kBadFile,
+                        QStringLiteral("%1: not a regular file (a device needs -d)").arg(path));
+        if (info.size() > kMaxFileSize)
+            return fail(kBadFile, QStringLiteral("%1: larger than any configuration (%2 bytes)")
+                                      .arg(path)
+                                      .arg(info.size()));
+        f.setFileName(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return fail(kBadFile, QStringLiteral("%1: %2").arg(path, f.errorString()));
+    }
+    const QByteArray text = f.read(kMaxFileSize + 1);
+    if (text.size() > kMaxFileSize)
+        return fail(kBadFile,
+                    QStringLiteral("%1: larger than any configuration")
+                        .arg(path == QLatin1String("-") ? QStringLiteral("standard input") : path));
+    return text;
+}
+
 std::variant<ConfigFile, int> load(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return fail(kBadFile, QStringLiteral("%1: %2").arg(path, f.errorString()));
-    auto parsed = fromJson(f.readAll(), path);
+    auto text = readInput(path);
+    if (const int* status = std::get_if<int>(&text))
+        return *status;
+    auto parsed = fromJson(std::get<QByteArray>(text),
+                           path == QLatin1String("-") ? QStringLiteral("-") : path);
     if (const auto* e = std::get_if<FileError>(&parsed))
         return fail(kBadFile, e->text());
     return std::get<ConfigFile>(parsed);
 }
 
-bool save(const ConfigFile& config, const QString& path) {
-    const QByteArray json = toJson(config);
-    if (path.isEmpty()) {
-        std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
+// Where a file may be written: standard output, a new path, or a regular file. Checked before
+// the panel is asked, so that nothing is read for nothing, and never a device.
+bool writable(const QString& path) {
+    if (path.isEmpty() || path == QLatin1String("-"))
         return true;
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(json) != json.size()) {
-        fail(kBadFile, QStringLiteral("%1: %2").arg(path, f.errorString()));
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        fail(kUsage, QStringLiteral("%1: not a regular file; -o takes a file or '-'").arg(path));
         return false;
     }
     return true;
+}
+
+bool writeStandardOutput(const QByteArray& bytes) {
+    if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) !=
+            std::size_t(bytes.size()) ||
+        std::fflush(stdout) != 0) {
+        fail(kCannotWrite, QStringLiteral("standard output: %1")
+                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    return true;
+}
+
+// The old file stays whole unless the new one is complete.
+int save(const ConfigFile& config, const QString& path) {
+    const QByteArray json = toJson(config);
+    if (path.isEmpty() || path == QLatin1String("-"))
+        return writeStandardOutput(json) ? kOk : kCannotWrite;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(json) != json.size() || !f.commit())
+        return fail(kCannotWrite, QStringLiteral("%1: %2").arg(path, f.errorString()));
+    return kOk;
 }
 
 int readCommand(const QStringList& args, PortSettings& settings) {
@@ -167,14 +243,14 @@ int readCommand(const QStringList& args, PortSettings& settings) {
     if (!c.parse(args, 0))
         return kUsage;
     const auto choice = c.choice();
-    if (!choice)
+    if (!choice || !writable(c.parser.value(output)))
         return kUsage;
     Session session(settings, *choice, c.parser.isSet(c.quiet));
     ConfigFile config;
     const Outcome o = session.read(config);
     if (!o.ok())
         return exitFor(o);
-    return save(config, c.parser.value(output)) ? kOk : kBadFile;
+    return save(config, c.parser.value(output));
 }
 
 int writeCommand(const QStringList& args, PortSettings& settings) {
@@ -207,19 +283,24 @@ int writeCommand(const QStringList& args, PortSettings& settings) {
                 QStringLiteral("--address takes a whole number from 0 to %1").arg(kMaxAddressByte));
         to = *given;
     }
+    if (!c.parser.isSet(c.quiet))
+        for (const QString& note : shownOtherwise(config.model))
+            std::fprintf(stderr, "orvexctl: written as held: %s\n", qPrintable(note));
     Session session(settings, *choice, c.parser.isSet(c.quiet));
-    const Outcome written = session.write(config, static_cast<std::uint8_t>(to));
-    if (!written.ok())
-        return exitFor(written);
+    const Outcome sent = session.write(config, static_cast<std::uint8_t>(to));
+    if (!sent.ok())
+        return exitFor(sent);
     if (!c.parser.isSet(verify))
         return kOk;
     ConfigFile back;
     const Outcome read = session.read(back);
     if (!read.ok())
         return exitFor(read);
-    const ConfigImage sent = std::get<ConfigImage>(EncodeConfiguration(config.model));
-    if (back.readImage != sent) {
-        for (const QString& d : differences(config, back))
+    // The same comparison as "diff FILE panel", with the address the write went to.
+    ConfigFile written = config;
+    written.address = to;
+    if (const QStringList diff = differences(written, back); !diff.isEmpty()) {
+        for (const QString& d : diff)
             std::fprintf(stderr, "%s\n", qPrintable(d));
         return fail(kNoAnswer,
                     QStringLiteral("the panel holds another configuration than was written"));
@@ -352,19 +433,7 @@ int portsCommand(const QStringList& args, PortSettings& settings) {
     return kOk;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("orvexctl"));
-    QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {
-        std::fputs(kUsageText, args.size() < 2 ? stderr : stdout);
-        return args.size() < 2 ? kUsage : kOk;
-    }
-    const QString command = args.takeAt(1);
-    const std::unique_ptr<QSettings> store = openUserSettings();
-    PortSettings settings(*store);
+int run(const QString& command, const QStringList& args, PortSettings& settings) {
     if (command == QLatin1String("read"))
         return readCommand(args, settings);
     if (command == QLatin1String("write"))
@@ -379,4 +448,28 @@ int main(int argc, char** argv) {
         return portsCommand(args, settings);
     std::fprintf(stderr, "orvexctl: unknown command %s\n\n%s", qPrintable(command), kUsageText);
     return kUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orvexctl"));
+    QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {
+        std::fputs(kUsageText, args.size() < 2 ? stderr : stdout);
+        return args.size() < 2 ? kUsage : kOk;
+    }
+    const QString command = args.takeAt(1);
+    const std::unique_ptr<QSettings> store = openUserSettings();
+    PortSettings settings(*store);
+    const int status = run(command, args, settings);
+    // What was printed must have reached standard output: a full disk or a closed pipe is a
+    // failure, not a success with a truncated sheet.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        if (status == kOk || status == kDiffer)
+            return fail(kCannotWrite, QStringLiteral("standard output: %1")
+                                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    return status;
 }
