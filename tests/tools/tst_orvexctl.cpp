@@ -58,6 +58,8 @@ QByteArray with(const char* from, const char* to) {
 class TestOrvexCtl : public QObject {
     Q_OBJECT
   private slots:
+    void imageReadFieldByField_data();
+    void imageReadFieldByField();
     void fileRoundTrip();
     void randomFilesRoundTrip();
     void refusedFiles_data();
@@ -145,6 +147,40 @@ void TestOrvexCtl::refusedFiles_data() {
     QTest::newRow("an input without a delay")
         << with("\"delay\": 1.4", "\"delay\": null")
         << "16:119: expected Please Select Input Delay (INPUT 6)";
+    // What a lenient reading would let through: each refused where it stands.
+    QTest::newRow("a raw control character in a string")
+        << with("\"orvex-config\"", "\"orvex\x01-config\"")
+        << "2:19: expected no control character inside a string (write it as an escape)";
+    QTest::newRow("an escape JSON does not have")
+        << with("\"contact\": \"NC\"", "\"contact\": \"N\\C\"")
+        << "11:31: expected one of the escapes \\\" \\\\ \\/ \\b \\f \\n \\r \\t \\uXXXX";
+    QTest::newRow("a key twice") << with("\"ringback\": true,",
+                                         "\"ringback\": true, \"ringback\": true,")
+                                 << "8:21: expected the key \"ringback\" only once";
+    QTest::newRow("a misspelt key")
+        << with("\"points\": 48", "\"pionts\": 48")
+        << "5:13: expected one of the keys \"format\", \"version\", \"address\", \"points\", "
+           "\"flashRateMs\", \"autoAck\", \"ringback\", \"reAlarm\", \"inputs\", \"read\"";
+    QTest::newRow("an unknown key in an input")
+        << with("{\"input\": 2,", "{\"input\": 2, \"note\": \"spare\",")
+        << "12:26: expected one of the keys \"input\", \"contact\", \"reset\", \"sounder\", "
+           "\"both\", \"role\", \"delay\"";
+    QTest::newRow("characters, not bytes, are counted")
+        << with("\"points\": 48", "\"p\u00f6ints\": 48")
+        << "5:13: expected one of the keys \"format\", \"version\", \"address\", \"points\", "
+           "\"flashRateMs\", \"autoAck\", \"ringback\", \"reAlarm\", \"inputs\", \"read\"";
+    QTest::newRow("after a byte order mark")
+        << QByteArray("\xEF\xBB\xBF") + with("\"points\": 48", "\"points\": 20")
+        << "5:13: expected one of 16, 24, 32, 40, 48, 56, 64";
+    QTest::newRow("a key written with an escape")
+        << with("\"points\": 48", "\"\\u0070oints\": 20")
+        << "5:18: expected one of 16, 24, 32, 40, 48, 56, 64";
+    QTest::newRow("nested deeper than any configuration")
+        << with("\"ringback\": true", "\"ringback\": [[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]")
+        << "8:31: expected nesting no deeper than 16";
+    QTest::newRow("a trailing comma")
+        << with("\"minutes\": 1}", "\"minutes\": 1,}")
+        << "9:41: expected well-formed JSON (object is missing after a comma)";
 }
 
 // Each refusal says where and what was expected, as the user can find it in the file.
@@ -184,6 +220,68 @@ void TestOrvexCtl::sheetListsEveryInput() {
     }
     QVERIFY(
         sheet(f, SheetFormat::Csv).contains(QStringLiteral("41,NO,MANUAL,BELL,BOTH,FAULT,0 s")));
+}
+
+// A panel's image is kept field by field, so that written back it gives the same bytes; what
+// cannot be kept, or would be written back otherwise, is listed.
+void TestOrvexCtl::imageReadFieldByField_data() {
+    QTest::addColumn<QList<int>>("set"); // image index (from 0), value, ...
+    QTest::addColumn<QStringList>("unknown");
+    QTest::addColumn<QList<int>>("changed"); // what writing back changes
+    const QStringList none;
+    QTest::newRow("fresh start") << QList<int>{} << none << QList<int>{};
+    // Input 1: reset AUTO, sounder BELL, both BOTH, INDICATOR; input 2: BOTH with BELL.
+    QTest::newRow("what the window would normalise")
+        << QList<int>{8, 0xFE, 16, 0xFC, 24, 0xFC, 32, 0xFE} << none << QList<int>{};
+    QTest::newRow("re-alarm on, 10 min") << QList<int>{109, 1, 110, 10} << none << QList<int>{};
+    QTest::newRow("auto-ack on, 240 s") << QList<int>{40, 0x0F, 41, 240} << none << QList<int>{};
+    QTest::newRow("reserved byte") << QList<int>{44, 0} << none << QList<int>{44};
+    QTest::newRow("flash rate 30")
+        << QList<int>{42, 30} << QStringList{QStringLiteral("flash rate 30: kept 250 ms")}
+        << QList<int>{42};
+    QTest::newRow("point count 20")
+        << QList<int>{43, 20} << QStringList{QStringLiteral("point count 20: kept 16")}
+        << QList<int>{43};
+    QTest::newRow("delay 13") << QList<int>{49, 13}
+                              << QStringList{QStringLiteral("INPUT 5 delay 13: kept 0 s")}
+                              << QList<int>{49};
+    QTest::newRow("auto-ack flag 7")
+        << QList<int>{40, 7} << QStringList{QStringLiteral("auto-acknowledge flag 7: kept off")}
+        << QList<int>{40};
+    QTest::newRow("auto-ack on, code 0")
+        << QList<int>{40, 0x0F, 41, 0}
+        << QStringList{QStringLiteral("auto-acknowledge on with time code 0: kept off")}
+        << QList<int>{40};
+    QTest::newRow("auto-ack off, 30 s")
+        << QList<int>{41, 30}
+        << QStringList{QStringLiteral(
+               "auto-acknowledge time 30 s with the switch off: written back as 0")}
+        << QList<int>{41};
+    QTest::newRow("auto-ack on, code 241")
+        << QList<int>{40, 0x0F, 41, 241}
+        << QStringList{QStringLiteral("auto-acknowledge time 241: kept off, with no time")}
+        << QList<int>{40, 41};
+    QTest::newRow("ringback flag 2")
+        << QList<int>{111, 2} << QStringList{QStringLiteral("ringback flag 2: kept off")}
+        << QList<int>{111};
+}
+
+void TestOrvexCtl::imageReadFieldByField() {
+    QFETCH(QList<int>, set);
+    QFETCH(QList<int>, changed);
+    ConfigImage img = encoded(ConfigModel{});
+    for (qsizetype i = 0; i + 1 < set.size(); i += 2)
+        img[std::size_t(set[i])] = std::uint8_t(set[i + 1]);
+    const ImageReading r = readImage(img);
+    QTEST(r.unknown, "unknown");
+    const EncodeResult back = EncodeConfiguration(r.model);
+    QVERIFY(std::holds_alternative<ConfigImage>(back));
+    const ConfigImage& written = std::get<ConfigImage>(back);
+    QList<int> differ;
+    for (std::size_t k = 0; k < kImageSize; ++k)
+        if (written[k] != img[k])
+            differ << int(k);
+    QCOMPARE(differ, changed);
 }
 
 QTEST_APPLESS_MAIN(TestOrvexCtl)

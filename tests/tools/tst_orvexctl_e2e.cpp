@@ -4,6 +4,7 @@
 #include "TestHex.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -59,6 +60,12 @@ class TestOrvexCtlEndToEnd : public QObject {
     void noAnswerAndNoPort();
     void storedPortAndBinding();
     void unknownValuesAreKept();
+    void backupRestoresThePanelExactly();
+    void failedOutputsKeepTheOldFile_data();
+    void failedOutputsKeepTheOldFile();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void bigRefusedFileIsQuick();
 
   private:
     Run ctl(const QStringList& args) {
@@ -71,7 +78,30 @@ class TestOrvexCtlEndToEnd : public QObject {
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
     }
+    // A command line for bash, with $ORVEXCTL and $D (the test's folder) set, for what the
+    // program is run under: a closed or full standard output, a file size limit.
+    Run shell(const QString& script) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_->filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("ORVEXCTL"), QStringLiteral(ORVEXCTL_PATH));
+        env.insert(QStringLiteral("D"), dir_->path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
+        p.waitForFinished(15000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
     QString path(const char* name) const { return dir_->filePath(QLatin1String(name)); }
+    void put(const char* name, const QByteArray& bytes) {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray contents(const char* name) {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
@@ -239,6 +269,126 @@ void TestOrvexCtlEndToEnd::unknownValuesAreKept() {
                                      QStringLiteral("INPUT 5 delay 13: kept 0 s")}));
     QCOMPARE(f.model.global.flashRate, FlashRate::Ms250);
     QCOMPARE(f.readImage, img);
+}
+
+// Bits the window would normalise on a read (an indicator input's reset, sounder and both, and
+// the sounder beside both) go back to the panel as they came, and --verify and diff agree.
+void TestOrvexCtlEndToEnd::backupRestoresThePanelExactly() {
+    ConfigImage img = std::get<ConfigImage>(EncodeConfiguration(ConfigModel{}));
+    img[8] = 0xFE;  // input 1 AUTO
+    img[16] = 0xFC; // inputs 1 and 2 BELL
+    img[24] = 0xFC; // inputs 1 and 2 BOTH
+    img[32] = 0xFE; // input 1 INDICATOR
+    const QString hex = QString::fromLatin1(orvex::test::hex(img, '\0'));
+    Sim sim(path("panel"), {QStringLiteral("--image"), hex});
+    const Run read = ctl({QStringLiteral("read"), QStringLiteral("-d"), path("panel"),
+                          QStringLiteral("-q"), QStringLiteral("-o"), path("backup.json")});
+    QCOMPARE(read.status, 0);
+    const Run write = ctl({QStringLiteral("write"), path("backup.json"), QStringLiteral("-d"),
+                           path("panel"), QStringLiteral("--verify")});
+    QCOMPARE(write.status, 0);
+    QVERIFY2(write.err.contains(QStringLiteral("Verified")), qPrintable(write.err));
+    QVERIFY2(
+        write.err.contains(QStringLiteral("INPUT 1: an indicator input with AUTO, BOTH, BELL")),
+        qPrintable(write.err));
+    QTRY_VERIFY(sim.notices().contains(QStringLiteral("image ") + hex));
+    const Run diff = ctl({QStringLiteral("diff"), path("backup.json"), QStringLiteral("panel"),
+                          QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
+    QCOMPARE(diff.status, 0);
+    QCOMPARE(diff.out, QString());
+}
+
+// However writing fails, the exit status says so and an older file of the name stays whole.
+void TestOrvexCtlEndToEnd::failedOutputsKeepTheOldFile_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("told");
+    const QString read = QStringLiteral("\"$ORVEXCTL\" read -q -d \"$D/panel\" ");
+    QTest::newRow("-o a device") << read + QStringLiteral("-o \"$D/panel\"") << 2
+                                 << "not a regular file";
+    QTest::newRow("-o /dev/full") << read + QStringLiteral("-o /dev/full") << 2
+                                  << "not a regular file";
+    QTest::newRow("standard output on a full disk")
+        << read + QStringLiteral("> /dev/full") << 6 << "standard output";
+    QTest::newRow("standard output closed")
+        << read + QStringLiteral(">&-") << 6 << "standard output";
+    QTest::newRow("- on a full disk")
+        << read + QStringLiteral("-o - > /dev/full") << 6 << "standard output";
+    QTest::newRow("a file too big for the disk")
+        << QStringLiteral("trap '' XFSZ; ulimit -f 1; ") + read +
+               QStringLiteral("-o \"$D/backup.json\"")
+        << 6 << "backup.json";
+    QTest::newRow("a sheet on a full disk")
+        << QStringLiteral("\"$ORVEXCTL\" show \"$D/good.json\" > /dev/full") << 6
+        << "standard output";
+    QTest::newRow("ports on a closed output")
+        << QStringLiteral("\"$ORVEXCTL\" ports >&-") << 6 << "standard output";
+}
+
+void TestOrvexCtlEndToEnd::failedOutputsKeepTheOldFile() {
+    QFETCH(QString, script);
+    QFETCH(QString, told);
+    Sim sim(path("panel"), {QStringLiteral("--demo")});
+    put("backup.json", "the old backup");
+    put("good.json", toJson(ConfigFile{}));
+    const Run r = shell(script);
+    QTEST(r.status, "status");
+    QVERIFY2(r.err.contains(told), qPrintable(r.err));
+    QCOMPARE(contents("backup.json"), QByteArray("the old backup"));
+    QVERIFY(QFileInfo(path("panel")).isSymLink()); // -o did not replace the panel's link
+    QVERIFY(!sim.log().contains(QStringLiteral("\"format\""))); // no JSON down the line
+}
+
+// A file is read only when it is one, and big or endless inputs are refused before parsing.
+void TestOrvexCtlEndToEnd::onlyRegularFilesAreRead_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a serial device")
+        << QStringLiteral("\"$ORVEXCTL\" show \"$D/panel\"") << "not a regular file";
+    QTest::newRow("/dev/zero") << QStringLiteral("\"$ORVEXCTL\" show /dev/zero")
+                               << "not a regular file";
+    QTest::newRow("a file over 1 MiB")
+        << QStringLiteral("head -c 1048577 /dev/zero > \"$D/big.json\"; "
+                          "\"$ORVEXCTL\" write \"$D/big.json\" -d \"$D/panel\"")
+        << "larger than any configuration";
+    QTest::newRow("standard input over 1 MiB")
+        << QStringLiteral("head -c 1048577 /dev/zero | \"$ORVEXCTL\" show -")
+        << "standard input: larger than any configuration";
+    QTest::newRow("a missing file")
+        << QStringLiteral("\"$ORVEXCTL\" show \"$D/none.json\"") << "No such file";
+}
+
+void TestOrvexCtlEndToEnd::onlyRegularFilesAreRead() {
+    QFETCH(QString, script);
+    QFETCH(QString, told);
+    Sim sim(path("panel"), {});
+    QElapsedTimer t;
+    t.start();
+    const Run r = shell(script);
+    QCOMPARE(r.status, 3);
+    QVERIFY2(r.err.contains(told), qPrintable(r.err));
+    QVERIFY2(t.elapsed() < 5000, "refused at once, not after reading or waiting");
+    QVERIFY(!sim.log().contains(QStringLiteral("rx")));
+}
+
+// A refusal reads the file once: a file near the size cap is refused within moments.
+void TestOrvexCtlEndToEnd::bigRefusedFileIsQuick() {
+    QByteArray json = toJson(ConfigFile{});
+    QByteArray unknown;
+    while (unknown.size() < 1000 * 1000)
+        unknown += "\"" + QByteArray(60, 'x') + "\", ";
+    json.replace("\n}\n",
+                 ",\n  \"read\": {\"image\": \"00\", \"unknown\": [" + unknown + "\"x\"]}\n}\n");
+    QVERIFY(json.size() < (1 << 20));
+    put("big.json", json);
+    QElapsedTimer t;
+    t.start();
+    const Run r = ctl({QStringLiteral("show"), path("big.json")});
+    const qint64 ms = t.elapsed();
+    QCOMPARE(r.status, 3);
+    QVERIFY2(r.err.contains(QStringLiteral("the 112 bytes as 224 hex digits")), qPrintable(r.err));
+    qInfo("a %lld-byte refused file took %lld ms", qint64(json.size()), ms);
+    QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
 }
 
 QTEST_GUILESS_MAIN(TestOrvexCtlEndToEnd)

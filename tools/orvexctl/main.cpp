@@ -178,7 +178,14 @@ std::variant<QByteArray, int> readInput(const QString& path) {
         if (!f.open(QIODevice::ReadOnly))
             return fail(kBadFile, QStringLiteral("%1: %2").arg(path, f.errorString()));
     }
-    const QByteArray text = f.read(kMaxFileSize + 1);
+    // A pipe gives what it holds at each read; read on until the end or past the cap.
+    QByteArray text;
+    while (text.size() <= kMaxFileSize) {
+        const QByteArray part = f.read(kMaxFileSize + 1 - text.size());
+        if (part.isEmpty())
+            break;
+        text += part;
+    }
     if (text.size() > kMaxFileSize)
         return fail(kBadFile,
                     QStringLiteral("%1: larger than any configuration")
@@ -226,8 +233,11 @@ int save(const ConfigFile& config, const QString& path) {
     const QByteArray json = toJson(config);
     if (path.isEmpty() || path == QLatin1String("-"))
         return writeStandardOutput(json) ? kOk : kCannotWrite;
+    // Unbuffered, so that a short write (a full disk, a file size limit) is seen here: a
+    // buffered flush passes one over, and the shortened file would be committed.
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(json) != json.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(json) != json.size() ||
+        !f.commit())
         return fail(kCannotWrite, QStringLiteral("%1: %2").arg(path, f.errorString()));
     return kOk;
 }
