@@ -126,13 +126,24 @@ std::optional<LinkController::Outcome> LinkController::startWrite(std::uint8_t a
         BuildWriteFrames(address, writePayload1(image), writePayload2(image), writePayload3(image));
     for (std::size_t i = 0; i < frames.size(); ++i) {
         if (const PortResult sent = port_.send(frames[i]); !sent.ok())
-            return Outcome{LinkMessage::InvalidPortNumber, sent.detail(), {}, {}};
+            return Outcome{LinkMessage::InvalidPortNumber, sent.detail() + partlySent(i), {}, {}};
         if (i + 1 < frames.size())
             sleeper_.sleepMs(kFramePauseMs);
     }
     writeAddress_ = address;
     startTransfer(LinkState::Download);
     return std::nullopt;
+}
+
+// After the line failed between frames the panel may hold the start of the new image; the
+// user must know that it is neither the old nor the new configuration.
+std::string LinkController::partlySent(std::size_t framesSent) {
+    if (framesSent == 0)
+        return {};
+    return "\n" +
+           std::string(framesSent == 1 ? "Frame 1" : "Frames 1 to " + std::to_string(framesSent)) +
+           " of 3 had already been sent: the panel may now hold part of the new configuration. "
+           "Read it, or write again.";
 }
 
 std::optional<LinkController::Outcome> LinkController::sendAddressChange(std::uint8_t from,
@@ -205,10 +216,18 @@ void LinkController::finishTransfer() {
     host_.transferActive(false);
 }
 
-std::string LinkController::portInUse() const {
-    const std::string device = port_.device();
-    const std::string com = "Com" + std::to_string(openedPort_);
+std::string LinkHost::portInUse(int number, const std::string& device) const {
+    const std::string com = "Com" + std::to_string(number);
     return device.empty() ? com : com + " (" + shortened(device) + ")";
+}
+
+std::string LinkHost::addressAdvice() const {
+    return "that its address is the one in the current address box (ReadConfig. reads it from "
+           "the panel)";
+}
+
+std::string LinkController::portInUse() const {
+    return host_.portInUse(openedPort_, port_.device());
 }
 
 // What failed first, what was used, and what to check; the port's own failure leads.
@@ -224,8 +243,8 @@ std::string LinkController::downloadFailDetail() {
     return detail + "The panel at address " + std::to_string(writeAddress_) +
            " did not acknowledge the write within " + std::to_string(kDownloadTimeoutTicks) +
            " s on " + portInUse() +
-           ". Check the cable and the adapter, that the panel is powered, and that its address "
-           "is the one in the current address box (ReadConfig. reads it from the panel).";
+           ". Check the cable and the adapter, that the panel is powered, and " +
+           host_.addressAdvice() + ".";
 }
 
 void LinkController::replayDeferred() {

@@ -56,6 +56,7 @@ class LinkController {
     void startTransfer(LinkState s);
     void finishTransfer();
     [[nodiscard]] std::string portInUse() const;
+    [[nodiscard]] static std::string partlySent(std::size_t framesSent);
     [[nodiscard]] std::string uploadFailDetail();
     [[nodiscard]] std::string downloadFailDetail();
     void replayDeferred();

@@ -90,6 +90,10 @@ class LinkHost {
     virtual void finished(const LinkOutcome& outcome) = 0;
     // A read or write is under way (the link is not IDLE), or no longer.
     virtual void transferActive(bool /*active*/) {}
+    // How a detail names the port in use, and where it sends the user to check the panel's
+    // address: the window speaks of its Com numbers and its current address box.
+    [[nodiscard]] virtual std::string portInUse(int number, const std::string& device) const;
+    [[nodiscard]] virtual std::string addressAdvice() const;
 };
 
 } // namespace orvex

@@ -16,9 +16,9 @@ int gWriteEnd = -1;
 
 // Only a write is safe here. errno is put back because the interrupted code may be about to
 // look at it (a poll's EINTR); a full pipe already holds a request, so a lost byte is no loss.
-extern "C" void onTerminationSignal(int) {
+extern "C" void onTerminationSignal(int sig) {
     const int saved = errno;
-    const char c = 1;
+    const auto c = static_cast<char>(sig); // every signal caught here fits in a byte
     [[maybe_unused]] const ssize_t n = ::write(gWriteEnd, &c, 1);
     errno = saved;
 }
@@ -37,10 +37,12 @@ class SignalPipe final : public TerminationSignals {
 
     std::intptr_t waitHandle() const override { return readEnd_; }
 
-    void clear() override {
+    int clear() override {
+        int last = 0;
         char buf[16];
-        while (::read(readEnd_, buf, sizeof buf) > 0) {
-        }
+        for (ssize_t n; (n = ::read(readEnd_, buf, sizeof buf)) > 0;)
+            last = static_cast<unsigned char>(buf[n - 1]);
+        return last;
     }
 
   private:

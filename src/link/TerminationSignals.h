@@ -15,8 +15,9 @@ class TerminationSignals {
     // Windows would give an event handle here.
     [[nodiscard]] virtual std::intptr_t waitHandle() const = 0;
 
-    // Takes the requests that have come, so that the wait does not wake again for them.
-    virtual void clear() = 0;
+    // Takes the requests that have come, so that the wait does not wake again for them, and
+    // tells the last one: its signal number on POSIX, 0 when none had come.
+    virtual int clear() = 0;
 };
 
 // Starts catching SIGTERM, SIGINT and SIGHUP for the whole process. The handlers are the

@@ -714,6 +714,11 @@ void TestLinkController::commandFailures() {
 
     QCOMPARE(rig.host.texts(), QStringList{message});
     QVERIFY2(rig.host.shown[0].detail.contains(detail), qPrintable(rig.host.shown[0].detail));
+    // A write cut off after its first frame says the panel may hold part of the new image.
+    QCOMPARE(rig.host.shown[0].detail.contains(
+                 QStringLiteral("Frame 1 of 3 had already been sent: the panel may now hold part "
+                                "of the new configuration.")),
+             command == QLatin1String("write") && failSend == 2);
     QCOMPARE(rig.log.last(), QStringLiteral("notify ") + message);
     QTEST(rig.sentSizes(), "sent");
     QCOMPARE(rig.log.count(QStringLiteral("sleep 250")), failSend == 2 ? 1 : 0);

@@ -66,6 +66,7 @@ class TestOrvexCtlEndToEnd : public QObject {
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
     void bigRefusedFileIsQuick();
+    void interruptedWriteClosesThePort();
 
   private:
     Run ctl(const QStringList& args) {
@@ -389,6 +390,31 @@ void TestOrvexCtlEndToEnd::bigRefusedFileIsQuick() {
     QVERIFY2(r.err.contains(QStringLiteral("the 112 bytes as 224 hex digits")), qPrintable(r.err));
     qInfo("a %lld-byte refused file took %lld ms", qint64(json.size()), ms);
     QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
+}
+
+// Stopped while the write waits for its acknowledgement: the port is closed and unlocked, and
+// the user is told that the panel may hold part of the new configuration.
+void TestOrvexCtlEndToEnd::interruptedWriteClosesThePort() {
+    Sim sim(path("panel"), {QStringLiteral("--ack-address"), QStringLiteral("9")});
+    put("good.json", toJson(ConfigFile{}));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ORVEXCTL_PATH),
+            {QStringLiteral("write"), path("good.json"), QStringLiteral("-d"), path("panel")});
+    QTRY_VERIFY(sim.log().contains(QStringLiteral("rx write-3")));
+    p.terminate(); // SIGTERM
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 128 + 15);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("stopped by signal 15")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("may now hold part of the new configuration")),
+             qPrintable(err));
+    const Run read =
+        ctl({QStringLiteral("read"), QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
+    QCOMPARE(read.status, 0); // neither the port nor its lock is held any more
 }
 
 QTEST_GUILESS_MAIN(TestOrvexCtlEndToEnd)

@@ -324,8 +324,8 @@ namespace {
 
 // A switch with its time list, so that writing it back gives the same two bytes: a code the
 // encoding could not give again is normalised here, and said.
-void readTime(const char* what, std::uint8_t flagByte, std::optional<bool> flag,
-              std::uint8_t code, const char* unit, bool& on, Position& time, QStringList& unknown) {
+void readTime(const char* what, std::uint8_t flagByte, std::optional<bool> flag, std::uint8_t code,
+              const char* unit, bool& on, Position& time, QStringList& unknown) {
     const QString name = QLatin1String(what);
     if (flag)
         on = *flag;
@@ -344,8 +344,11 @@ void readTime(const char* what, std::uint8_t flagByte, std::optional<bool> flag,
     if (code == 0 && on)
         unknown << QStringLiteral("%1 on with time code 0: kept off").arg(name);
     else if (code > kTimePositions)
-        unknown << QStringLiteral("%1 time %2: %3").arg(name).arg(code).arg(
-            on ? QStringLiteral("kept off, with no time") : QStringLiteral("written back as 0"));
+        unknown << QStringLiteral("%1 time %2: %3")
+                       .arg(name)
+                       .arg(code)
+                       .arg(on ? QStringLiteral("kept off, with no time")
+                               : QStringLiteral("written back as 0"));
     if (code == 0 || code > kTimePositions)
         on = false;
 }
@@ -363,8 +366,8 @@ ImageReading readImage(const ConfigImage& img) {
         if (const Position p = d.delays[std::size_t(n - 1)])
             in.delay = p;
     }
-    readTime("auto-acknowledge", img[image::kAutoAckFlag], d.autoAck, img[image::kAutoAckTime],
-             "s", g.autoAck, g.autoAckTime, r.unknown);
+    readTime("auto-acknowledge", img[image::kAutoAckFlag], d.autoAck, img[image::kAutoAckTime], "s",
+             g.autoAck, g.autoAckTime, r.unknown);
     if (d.flashRate)
         g.flashRate = *d.flashRate;
     else

@@ -2,10 +2,12 @@
 
 #include "Encoding.h"
 #include "Numbers.h"
+#include "TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QSocketNotifier>
 
 #include <cstdio>
 
@@ -72,7 +74,7 @@ Outcome Session::write(const ConfigFile& config, std::uint8_t address) {
     const auto* image = std::get_if<ConfigImage>(&r);
     if (!image) // nothing is sent, so no outcome would ever come from the panel
         return Outcome{LinkMessage::InvalidAddress, QString(),
-                       QString::fromStdString(std::get<ValidationError>(r).message)};
+                       QString::fromStdString(std::get<ValidationError>(r).message), 0, false};
     say(QStringLiteral("Writing to the panel at address %1 on %2 ...")
             .arg(address)
             .arg(portName()));
@@ -87,13 +89,40 @@ Outcome Session::changeAddress(std::uint8_t from, std::uint8_t to) {
     return run([this, from, to] { controller_.changeAddress(from, to); });
 }
 
+// A kill, Ctrl+C or hang-up while waiting ends the conversation as the window's closing does:
+// the port is closed, and with it its lock.
 template <class Command> Outcome Session::run(Command command) {
     outcome_.reset();
+    int signal = 0;
+    TerminationSignals* watch = watchTerminationSignals();
+    std::optional<QSocketNotifier> notifier;
+    if (watch) {
+        notifier.emplace(qintptr(watch->waitHandle()), QSocketNotifier::Read);
+        connect(&*notifier, &QSocketNotifier::activated, this,
+                [&signal, watch] { signal = watch->clear(); });
+    }
     command();
-    while (!outcome_) // replies and ticks come through the event loop, as in the window
+    while (!outcome_ && signal == 0) // replies and ticks come through the event loop
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     timer_.stop();
+    if (!outcome_) {
+        outcome_ = Outcome{LinkMessage::Ignored, QString(), QString(), signal,
+                           controller_.state() == LinkState::Download};
+        port_.close();
+    }
     return *outcome_;
+}
+
+// The command line's words: the device given with -d, and the options that set the address.
+std::string Session::portInUse(int number, const std::string& device) const {
+    if (!choice_.device.isEmpty())
+        return choice_.device.toStdString();
+    return LinkHost::portInUse(number, device);
+}
+
+std::string Session::addressAdvice() const {
+    return "that its address is the one given by --address or in the file (orvexctl read shows "
+           "the address the panel answers from)";
 }
 
 // A file holds the panel's fields as the panel holds them, so that it restores them exactly.
@@ -107,7 +136,7 @@ void Session::finished(const LinkOutcome& o) {
         readInto_->readImage = img;
         readInto_->unknown = std::move(r.unknown);
     }
-    outcome_ = Outcome{o.message, QString::fromStdString(o.detail), QString()};
+    outcome_ = Outcome{o.message, QString::fromStdString(o.detail), QString(), 0, false};
 }
 
 } // namespace orvex::ctl

@@ -26,9 +26,13 @@ struct Outcome {
     QString detail;
     // Set when the configuration failed validation and nothing was sent: why.
     QString refused;
+    // The signal that ended the conversation, and whether a write's frames had left by then.
+    int signal = 0;
+    bool framesSent = false;
     [[nodiscard]] bool ok() const {
-        return refused.isEmpty() && (message == LinkMessage::UploadCompleted ||
-                                     message == LinkMessage::DownloadCompleted);
+        return refused.isEmpty() && signal == 0 &&
+               (message == LinkMessage::UploadCompleted ||
+                message == LinkMessage::DownloadCompleted);
     }
 };
 
@@ -47,6 +51,8 @@ class Session : public QObject, public LinkHost, public Clock {
 
     CommPortSetting commPortSetting() const override;
     void finished(const LinkOutcome& outcome) override;
+    std::string portInUse(int number, const std::string& device) const override;
+    std::string addressAdvice() const override;
     void start() override { timer_.start(); }
     void stop() override { timer_.stop(); }
 

@@ -142,6 +142,16 @@ int exitFor(const Outcome& o) {
         return kOk;
     if (!o.refused.isEmpty())
         return fail(kBadFile, o.refused);
+    if (o.signal != 0) {
+        fail(128 + o.signal, QStringLiteral("stopped by signal %1 (%2); the port is closed")
+                                 .arg(o.signal)
+                                 .arg(QString::fromLocal8Bit(strsignal(o.signal))));
+        if (o.framesSent)
+            std::fprintf(stderr, "The write's frames had already left: the panel may now hold "
+                                 "part of the new configuration. Read it (orvexctl read), or "
+                                 "write again.\n");
+        return 128 + o.signal;
+    }
     const QString text = QString::fromUtf8(messageText(o.message));
     std::fprintf(stderr, "orvexctl: %s\n", qPrintable(text));
     if (!o.detail.isEmpty())
@@ -403,7 +413,13 @@ int setAddressCommand(const QStringList& args, PortSettings& settings) {
                     QStringLiteral("--from takes a whole number from 0 to %1").arg(kMaxAddressByte),
                     QString()});
     Session session(settings, *choice, c.parser.isSet(c.quiet));
-    return exitFor(session.changeAddress(static_cast<std::uint8_t>(*now), *to));
+    const int status = exitFor(session.changeAddress(static_cast<std::uint8_t>(*now), *to));
+    // The frame has left, but a panel answers an address change with nothing.
+    if (status == kOk && !c.parser.isSet(c.quiet))
+        std::fprintf(stderr,
+                     "Sent. The panel does not confirm an address change: 'orvexctl read' shows "
+                     "the address it now answers from.\n");
+    return status;
 }
 
 int portsCommand(const QStringList& args, PortSettings& settings) {
