@@ -1,6 +1,7 @@
 // orvexctl against the panel simulator on a pseudo-terminal, in real time.
 #include "ConfigFile.h"
 #include "Encoding.h"
+#include "Pty.h"
 #include "TestHex.h"
 
 #include <QElapsedTimer>
@@ -67,6 +68,9 @@ class TestOrvexCtlEndToEnd : public QObject {
     void onlyRegularFilesAreRead();
     void bigRefusedFileIsQuick();
     void interruptedWriteClosesThePort();
+    void findListsThePanelsThatAnswer();
+    void commandLineConventions_data();
+    void commandLineConventions();
 
   private:
     Run ctl(const QStringList& args) {
@@ -227,6 +231,9 @@ void TestOrvexCtlEndToEnd::noAnswerAndNoPort() {
     QCOMPARE(read.status, 5);
     QVERIFY(read.err.contains(QStringLiteral("UPLOAD FAIL.")));
     QVERIFY2(t.elapsed() >= 3950, qPrintable(QString::number(t.elapsed()))); // the 4th tick
+    // The detail names the device as given, not a Com number the user never chose.
+    QVERIFY2(read.err.contains(QStringLiteral(" s on ") + path("panel") + QLatin1Char('.')),
+             qPrintable(read.err));
     const Run none = ctl({QStringLiteral("read"), QStringLiteral("-d"), path("no-such-device"),
                           QStringLiteral("-q")});
     QCOMPARE(none.status, 4);
@@ -415,6 +422,75 @@ void TestOrvexCtlEndToEnd::interruptedWriteClosesThePort() {
     const Run read =
         ctl({QStringLiteral("read"), QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
     QCOMPARE(read.status, 0); // neither the port nor its lock is held any more
+}
+
+// Two panels and a silent line: the two are listed with their addresses and point counts, in
+// one round of the read's time limit, and nothing but the read request goes out.
+void TestOrvexCtlEndToEnd::findListsThePanelsThatAnswer() {
+    Sim first(path("first"),
+              {QStringLiteral("--demo"), QStringLiteral("--address"), QStringLiteral("7")});
+    Sim second(path("second"), {});
+    orvex::test::Pty silent;
+    QVERIFY(silent.isValid());
+    QVERIFY(ctl({QStringLiteral("ports"), QStringLiteral("--bind"), QStringLiteral("2"),
+                 path("second")})
+                .status == 0);
+    QElapsedTimer t;
+    t.start();
+    const Run r = ctl({QStringLiteral("find"), path("first"), silent.path(), path("second")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, path("first") + QStringLiteral("\t-\taddress 7\t32 points\n") + path("second") +
+                        QStringLiteral("\tCom2\taddress 1\t16 points\n"));
+    QVERIFY2(t.elapsed() < 8000, qPrintable(QString::number(t.elapsed())));
+    for (Sim* sim : {&first, &second}) {
+        QTRY_VERIFY(sim->log().contains(QStringLiteral("rx read-request")));
+        QVERIFY2(!sim->log().contains(QStringLiteral("rx write")), qPrintable(sim->log()));
+    }
+    QCOMPARE(silent.readAvailable(), (Bytes{0xAA, 0x20, 0x7E, 0xC8}));
+
+    const Run none = ctl({QStringLiteral("find"), silent.path()});
+    QCOMPARE(none.status, 5);
+    QVERIFY2(none.err.contains(QStringLiteral("no panel answered")), qPrintable(none.err));
+}
+
+void TestOrvexCtlEndToEnd::commandLineConventions_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("told"); // in what it printed, either stream
+    const QString o = QStringLiteral("\"$ORVEXCTL\" ");
+    QTest::newRow("--help-all runs nothing")
+        << o + QStringLiteral("write \"$D/good.json\" -d \"$D/panel\" --help-all") << 0
+        << "Usage: orvexctl write [options] FILE";
+    QTest::newRow("help COMMAND") << o + QStringLiteral("help ports") << 0
+                                  << "Usage: orvexctl ports [options] [DEVICE]";
+    QTest::newRow("--version") << o + QStringLiteral("--version") << 0 << "orvexctl 0.";
+    QTest::newRow("-d with an empty text")
+        << o + QStringLiteral("write \"$D/good.json\" -d \"$UNSET\"") << 2 << "-d takes a device";
+    QTest::newRow("-p and -d") << o + QStringLiteral("read -p 1 -d \"$D/panel\"") << 2
+                               << "give one of them";
+    QTest::newRow("--bind a relative path")
+        << o + QStringLiteral("ports --bind 3 panel") << 2 << "absolute path of a serial";
+    QTest::newRow("--bind a regular file") << o + QStringLiteral("ports --bind 3 \"$D/good.json\"")
+                                           << 2 << "absolute path of a serial";
+    QTest::newRow("unreadable settings with -p")
+        << QStringLiteral("mkdir -p \"$D/config/ORVEX-01/ORVEX-01.conf\"; ") + o +
+               QStringLiteral("read -q -p 3")
+        << 4 << "could not be read";
+    QTest::newRow("an address change is not confirmed")
+        << o + QStringLiteral("set-address 9 -d \"$D/panel\"") << 0
+        << "does not confirm an address change";
+}
+
+void TestOrvexCtlEndToEnd::commandLineConventions() {
+    QFETCH(QString, script);
+    QFETCH(QString, told);
+    Sim sim(path("panel"), {});
+    put("good.json", toJson(ConfigFile{}));
+    const Run r = shell(script);
+    QTEST(r.status, "status");
+    QVERIFY2((r.out + r.err).contains(told), qPrintable(r.out + r.err));
+    if (!script.contains(QStringLiteral("set-address")))
+        QVERIFY(!sim.log().contains(QStringLiteral("rx write")));
 }
 
 QTEST_GUILESS_MAIN(TestOrvexCtlEndToEnd)

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QSocketNotifier>
 
 #include <cstdio>
 
@@ -89,28 +88,43 @@ Outcome Session::changeAddress(std::uint8_t from, std::uint8_t to) {
     return run([this, from, to] { controller_.changeAddress(from, to); });
 }
 
+StopRequests::StopRequests() {
+    TerminationSignals* watch = watchTerminationSignals();
+    if (!watch)
+        return;
+    notifier_ = std::make_unique<QSocketNotifier>(qintptr(watch->waitHandle()),
+                                                  QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this,
+            [this, watch] { signal_ = watch->clear(); });
+}
+
 // A kill, Ctrl+C or hang-up while waiting ends the conversation as the window's closing does:
 // the port is closed, and with it its lock.
 template <class Command> Outcome Session::run(Command command) {
     outcome_.reset();
-    int signal = 0;
-    TerminationSignals* watch = watchTerminationSignals();
-    std::optional<QSocketNotifier> notifier;
-    if (watch) {
-        notifier.emplace(qintptr(watch->waitHandle()), QSocketNotifier::Read);
-        connect(&*notifier, &QSocketNotifier::activated, this,
-                [&signal, watch] { signal = watch->clear(); });
-    }
+    const StopRequests stops;
     command();
-    while (!outcome_ && signal == 0) // replies and ticks come through the event loop
+    while (!outcome_ && stops.signal() == 0) // replies and ticks come through the event loop
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     timer_.stop();
-    if (!outcome_) {
-        outcome_ = Outcome{LinkMessage::Ignored, QString(), QString(), signal,
-                           controller_.state() == LinkState::Download};
-        port_.close();
-    }
+    if (!outcome_)
+        stop(stops.signal());
     return *outcome_;
+}
+
+void Session::startRead(ConfigFile& into) {
+    readInto_ = &into;
+    outcome_.reset();
+    controller_.read();
+}
+
+void Session::stop(int signal) {
+    timer_.stop();
+    if (done())
+        return;
+    outcome_ = Outcome{LinkMessage::Ignored, QString(), QString(), signal,
+                       controller_.state() == LinkState::Download};
+    port_.close();
 }
 
 // The command line's words: the device given with -d, and the options that set the address.

@@ -9,6 +9,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <QSocketNotifier>
+
+#include <memory>
 #include <optional>
 
 namespace orvex::ctl {
@@ -38,6 +41,17 @@ struct Outcome {
 
 // One conversation with a panel through the window's own link controller, so that frames,
 // pauses and timeouts are exactly the window's. Needs a running QCoreApplication.
+// While it lives, a kill, Ctrl+C or hang-up is taken as a request to stop, and remembered.
+class StopRequests : public QObject {
+  public:
+    StopRequests();
+    [[nodiscard]] int signal() const { return signal_; }
+
+  private:
+    int signal_ = 0;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
 class Session : public QObject, public LinkHost, public Clock {
   public:
     Session(PortSettings& settings, PortChoice choice, bool quiet);
@@ -48,6 +62,13 @@ class Session : public QObject, public LinkHost, public Clock {
     Outcome changeAddress(std::uint8_t from, std::uint8_t to);
     // The device the port number leads to, for what is said while waiting.
     [[nodiscard]] QString portName() const;
+
+    // A read that goes on through the event loop, for several ports at a time; its outcome is
+    // there once done() is true. stop() closes the port and ends it as stopped by `signal`.
+    void startRead(ConfigFile& into);
+    [[nodiscard]] bool done() const { return outcome_.has_value(); }
+    [[nodiscard]] const Outcome& outcome() const { return *outcome_; }
+    void stop(int signal);
 
     CommPortSetting commPortSetting() const override;
     void finished(const LinkOutcome& outcome) override;

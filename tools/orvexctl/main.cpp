@@ -9,12 +9,14 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSerialPortInfo>
 #include <QSettings>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,22 +58,26 @@ int fail(int status, const QString& text) {
 }
 
 const char* const kUsageText =
-    "Usage: orvexctl COMMAND [options]\n"
+    "Usage: orvexctl COMMAND [options] [ARGUMENTS]\n"
+    "       orvexctl --version\n"
     "Keeps, compares and replays ORVEX-01 panel configurations.\n"
     "\n"
     "Commands:\n"
     "  ports                  list the serial devices and the Com number that opens each\n"
+    "  find [DEVICE...]       look for panels with the read request, which changes nothing\n"
     "  read                   read a panel into a configuration file\n"
     "  write FILE             write a file's configuration to a panel\n"
     "  diff A B               compare two configurations (a file, or 'panel')\n"
     "  show FILE              print a configuration sheet\n"
     "  set-address NEW        change a panel's bus address\n"
+    "  help COMMAND           what a command does and takes\n"
     "\n"
     "'orvexctl COMMAND --help' tells more. A FILE of '-' is standard input or output.\n"
     "Exit status: 0 success, 1 configurations differ, 2 usage error, 3 bad file, 4 port\n"
     "cannot be opened, 5 no or a wrong answer, 6 a file or standard output cannot be written.\n";
 
 struct Command {
+    QString name; // as typed after orvexctl
     QCommandLineParser parser;
     QCommandLineOption port{{QStringLiteral("p"), QStringLiteral("port")},
                             QStringLiteral("Port number N, as Com<N> in the window."),
@@ -82,7 +88,7 @@ struct Command {
     QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")},
                              QStringLiteral("Say nothing while waiting.")};
 
-    Command(const QString& description, bool link) {
+    Command(const QString& command, const QString& description, bool link) : name(command) {
         parser.setApplicationDescription(description);
         parser.addHelpOption();
         if (link) {
@@ -101,16 +107,24 @@ struct Command {
             std::fprintf(stderr, "orvexctl: %s\n", qPrintable(parser.errorText()));
             return false;
         }
-        if (parser.isSet(QStringLiteral("help"))) {
-            print(parser.helpText());
+        // --help-all too: it must never go on to run the command.
+        if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+            print(help());
             std::exit(kOk);
         }
         if (parser.positionalArguments().size() != positional()) {
-            std::fprintf(stderr, "orvexctl: wrong number of arguments\n\n%s",
-                         qPrintable(parser.helpText()));
+            std::fprintf(stderr, "orvexctl: wrong number of arguments\n\n%s", qPrintable(help()));
             return false;
         }
         return true;
+    }
+    // Qt names the program by the path it was started by, and not the command.
+    QString help() const {
+        QString text = parser.helpText();
+        const qsizetype end = text.indexOf(QLatin1Char('\n'));
+        const QString first = text.left(end);
+        const qsizetype options = first.indexOf(QLatin1String(" [options]"));
+        return QStringLiteral("Usage: orvexctl ") + name + first.mid(options) + text.mid(end);
     }
     std::optional<PortChoice> choice() {
         PortChoice c;
@@ -253,7 +267,8 @@ int save(const ConfigFile& config, const QString& path) {
 }
 
 int readCommand(const QStringList& args, PortSettings& settings) {
-    Command c(QStringLiteral("Reads a panel's whole configuration into a file (standard output "
+    Command c(QStringLiteral("read"),
+              QStringLiteral("Reads a panel's whole configuration into a file (standard output "
                              "without -o)."),
               true);
     const QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
@@ -274,7 +289,8 @@ int readCommand(const QStringList& args, PortSettings& settings) {
 }
 
 int writeCommand(const QStringList& args, PortSettings& settings) {
-    Command c(QStringLiteral("Writes a file's configuration to the panel at the file's address."),
+    Command c(QStringLiteral("write"),
+              QStringLiteral("Writes a file's configuration to the panel at the file's address."),
               true);
     const QCommandLineOption address{QStringLiteral("address"),
                                      QStringLiteral("Write to address A instead."),
@@ -331,7 +347,8 @@ int writeCommand(const QStringList& args, PortSettings& settings) {
 }
 
 int diffCommand(const QStringList& args, PortSettings& settings) {
-    Command c(QStringLiteral("Compares two configurations, each a file or 'panel' (read from the "
+    Command c(QStringLiteral("diff"),
+              QStringLiteral("Compares two configurations, each a file or 'panel' (read from the "
                              "port given). Exit status 0 when equal, 1 when they differ."),
               true);
     c.parser.addPositionalArgument(QStringLiteral("A"), QStringLiteral("A file, or panel."));
@@ -363,7 +380,8 @@ int diffCommand(const QStringList& args, PortSettings& settings) {
 }
 
 int showCommand(const QStringList& args) {
-    Command c(QStringLiteral("Prints a configuration sheet for the commissioning record."), false);
+    Command c(QStringLiteral("show"),
+              QStringLiteral("Prints a configuration sheet for the commissioning record."), false);
     const QCommandLineOption format{QStringLiteral("format"),
                                     QStringLiteral("text (the default), markdown or csv."),
                                     QStringLiteral("FORMAT"), QStringLiteral("text")};
@@ -387,7 +405,8 @@ int showCommand(const QStringList& args) {
 }
 
 int setAddressCommand(const QStringList& args, PortSettings& settings) {
-    Command c(QStringLiteral("Changes the panel's bus address to NEW (1 to 247), as \"Change\" in "
+    Command c(QStringLiteral("set-address"),
+              QStringLiteral("Changes the panel's bus address to NEW (1 to 247), as \"Change\" in "
                              "the window."),
               true);
     const QCommandLineOption from{QStringLiteral("from"),
@@ -422,14 +441,87 @@ int setAddressCommand(const QStringList& args, PortSettings& settings) {
     return status;
 }
 
+// The Com number that opens a device in the window, or "-".
+QString comFor(const PortSettings& settings, const QString& device) {
+    const QString target = QFileInfo(device).canonicalFilePath();
+    for (int n = kMinPortNumber; n <= kMaxPortNumber; ++n)
+        if (QFileInfo(settings.devicePathForPort(n)).canonicalFilePath() == target)
+            return QStringLiteral("Com%1").arg(n);
+    return QStringLiteral("-");
+}
+
+// Panels answer the read request whatever their address, so it finds them; it changes nothing
+// on a panel, and nothing else is sent.
+int findCommand(const QStringList& args, PortSettings& settings) {
+    Command c(QStringLiteral("find"),
+              QStringLiteral("Looks for panels: sends the read request, and only the read request "
+                             "(never a write), to each serial port present or to each DEVICE "
+                             "named, a few at a time, and lists the ports on which a panel "
+                             "answered, with its address, its point count and the Com number "
+                             "that opens the port in the window."),
+              false);
+    c.parser.addPositionalArgument(QStringLiteral("DEVICE"), QStringLiteral("A port to try."),
+                                   QStringLiteral("[DEVICE...]"));
+    if (!c.parse(args, [&] { return c.parser.positionalArguments().size(); }))
+        return kUsage;
+    QStringList devices = c.parser.positionalArguments();
+    if (devices.isEmpty())
+        for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+            devices << port.systemLocation();
+    constexpr qsizetype kAtATime = 4; // each silent port takes the read's whole time limit
+    bool found = false;
+    const StopRequests stops;
+    for (qsizetype first = 0; first < devices.size(); first += kAtATime) {
+        const QStringList batch = devices.mid(first, kAtATime);
+        std::vector<std::unique_ptr<Session>> sessions;
+        std::vector<ConfigFile> read(std::size_t(batch.size()));
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            sessions.push_back(
+                std::make_unique<Session>(settings, PortChoice{std::nullopt, batch[i]}, true));
+            sessions.back()->startRead(read[std::size_t(i)]);
+        }
+        const auto allDone = [&] {
+            return std::all_of(sessions.begin(), sessions.end(),
+                               [](const auto& s) { return s->done(); });
+        };
+        while (!allDone() && stops.signal() == 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (stops.signal() != 0) {
+            for (const auto& s : sessions)
+                s->stop(stops.signal());
+            return fail(128 + stops.signal(), QStringLiteral("stopped by signal %1; the ports are "
+                                                             "closed")
+                                                  .arg(stops.signal()));
+        }
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            if (!sessions[std::size_t(i)]->outcome().ok())
+                continue;
+            const ConfigFile& f = read[std::size_t(i)];
+            found = true;
+            print(QStringLiteral("%1\t%2\taddress %3\t%4 points\n")
+                      .arg(batch[i], comFor(settings, batch[i]))
+                      .arg(f.address)
+                      .arg(countOf(f.model.global.pointCount)));
+        }
+    }
+    if (!found)
+        return fail(kNoAnswer,
+                    QStringLiteral("no panel answered on %1")
+                        .arg(devices.isEmpty() ? QStringLiteral("any port (none present)")
+                                               : devices.join(QStringLiteral(", "))));
+    return kOk;
+}
+
 int portsCommand(const QStringList& args, PortSettings& settings) {
-    Command c(QStringLiteral("Lists the serial devices present, and which Com number opens each; "
+    Command c(QStringLiteral("ports"),
+              QStringLiteral("Lists the serial devices present, and which Com number opens each; "
                              "--bind N DEVICE makes Com<N> open DEVICE."),
               false);
     const QCommandLineOption bind{QStringLiteral("bind"), QStringLiteral("Map Com<N> to DEVICE."),
                                   QStringLiteral("N")};
     c.parser.addOption(bind);
-    c.parser.addPositionalArgument(QStringLiteral("DEVICE"), QStringLiteral("With --bind."));
+    c.parser.addPositionalArgument(QStringLiteral("DEVICE"), QStringLiteral("With --bind."),
+                                   QStringLiteral("[DEVICE]"));
     if (!c.parse(args, [&] { return c.parser.isSet(bind) ? 1 : 0; })) // DEVICE with --bind
         return kUsage;
     if (c.parser.isSet(bind)) {
@@ -438,20 +530,19 @@ int portsCommand(const QStringList& args, PortSettings& settings) {
             return fail(kUsage, QStringLiteral("--bind takes a port number from %1 to %2")
                                     .arg(kMinPortNumber)
                                     .arg(kMaxPortNumber));
-        const PortResult stored = settings.mapPort(*n, c.parser.positionalArguments()[0]);
+        // What the Setup dialog takes, and nothing else.
+        const QString device = c.parser.positionalArguments()[0];
+        if (!isSerialDevicePath(device))
+            return fail(kUsage, QStringLiteral("%1: --bind takes the absolute path of a serial "
+                                               "(character) device")
+                                    .arg(device));
+        const PortResult stored = settings.mapPort(*n, device);
         return stored.ok() ? kOk : fail(kBadFile, QString::fromStdString(stored.detail()));
     }
     const QList<QSerialPortInfo> present = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo& port : present) {
         const DeviceInfo info = deviceInfo(port.systemLocation(), present);
-        QString com = QStringLiteral("-");
-        for (int n = 1; n <= 255; ++n)
-            if (QFileInfo(settings.devicePathForPort(n)).canonicalFilePath() ==
-                QFileInfo(info.path).canonicalFilePath()) {
-                com = QStringLiteral("Com%1").arg(n);
-                break;
-            }
-        QString line = info.path + QLatin1Char('\t') + com;
+        QString line = info.path + QLatin1Char('\t') + comFor(settings, info.path);
         for (const QString& s : describe(info).split(QLatin1Char('\n')).mid(2))
             line += QLatin1Char('\t') + s;
         print(line + QLatin1Char('\n'));
@@ -472,6 +563,8 @@ int run(const QString& command, const QStringList& args, PortSettings& settings)
         return setAddressCommand(args, settings);
     if (command == QLatin1String("ports"))
         return portsCommand(args, settings);
+    if (command == QLatin1String("find"))
+        return findCommand(args, settings);
     std::fprintf(stderr, "orvexctl: unknown command %s\n\n%s", qPrintable(command), kUsageText);
     return kUsage;
 }
@@ -482,9 +575,22 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvexctl"));
     QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {
+    if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h") ||
+        args[1] == QLatin1String("--help-all")) {
         std::fputs(kUsageText, args.size() < 2 ? stderr : stdout);
         return args.size() < 2 ? kUsage : kOk;
+    }
+    if (args[1] == QLatin1String("--version")) {
+        std::printf("orvexctl %s\n", ORVEX_VERSION);
+        return kOk;
+    }
+    // "orvexctl help write" is "orvexctl write --help".
+    if (args[1] == QLatin1String("help")) {
+        if (args.size() == 2) {
+            std::fputs(kUsageText, stdout);
+            return kOk;
+        }
+        args = QStringList{args[0], args[2], QStringLiteral("--help")};
     }
     const QString command = args.takeAt(1);
     const std::unique_ptr<QSettings> store = openUserSettings();
