@@ -92,8 +92,8 @@ StopRequests::StopRequests() {
     TerminationSignals* watch = watchTerminationSignals();
     if (!watch)
         return;
-    notifier_ = std::make_unique<QSocketNotifier>(qintptr(watch->waitHandle()),
-                                                  QSocketNotifier::Read);
+    notifier_ =
+        std::make_unique<QSocketNotifier>(qintptr(watch->waitHandle()), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this,
             [this, watch] { signal_ = watch->clear(); });
 }
