@@ -78,7 +78,8 @@ QString missingDevice(const QString& device, const QList<PresentDevice>& present
             QStringLiteral("\n  %1%2")
                 .arg(d.path, d.description.isEmpty() ? QString()
                                                      : QStringLiteral(" (%1)").arg(d.description));
-    return text;
+    // It asks each of them with the read request alone, which changes nothing on a panel.
+    return text + QStringLiteral("\n'orvexctl find' tells on which of them a panel answers.");
 }
 
 QList<PresentDevice> presentDevices() {

@@ -37,7 +37,7 @@ void TestPortAdvice::missingDeviceListsWhatIsThere_data() {
         << QList<PresentDevice>{{QStringLiteral("/dev/ttyACM0"), QStringLiteral("USB Serial")},
                                 {QStringLiteral("/dev/ttyS0"), QString()}}
         << "/dev/ttyUSB0 does not exist. Serial devices present:\n  /dev/ttyACM0 (USB Serial)\n"
-           "  /dev/ttyS0";
+           "  /dev/ttyS0\n'orvexctl find' tells on which of them a panel answers.";
 }
 
 void TestPortAdvice::missingDeviceListsWhatIsThere() {
