@@ -69,6 +69,7 @@ class TestOrvexCtlEndToEnd : public QObject {
     void bigRefusedFileIsQuick();
     void interruptedWriteClosesThePort();
     void findListsThePanelsThatAnswer();
+    void oneDeviceByTwoNames();
     void commandLineConventions_data();
     void commandLineConventions();
 
@@ -451,6 +452,26 @@ void TestOrvexCtlEndToEnd::findListsThePanelsThatAnswer() {
     const Run none = ctl({QStringLiteral("find"), silent.path()});
     QCOMPARE(none.status, 5);
     QVERIFY2(none.err.contains(QStringLiteral("no panel answered")), qPrintable(none.err));
+}
+
+// A link and its target are one device: while one run holds it by the link, another cannot
+// open it by the target.
+void TestOrvexCtlEndToEnd::oneDeviceByTwoNames() {
+    Sim sim(path("panel"), {QStringLiteral("--ack-address"), QStringLiteral("9")});
+    put("good.json", toJson(ConfigFile{}));
+    QProcess writer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
+    writer.setProcessEnvironment(env);
+    writer.start(QStringLiteral(ORVEXCTL_PATH),
+                 {QStringLiteral("write"), path("good.json"), QStringLiteral("-q"),
+                  QStringLiteral("-d"), path("panel")});
+    QTRY_VERIFY(sim.log().contains(QStringLiteral("rx write-3"))); // it waits for the ack now
+    const Run other = ctl({QStringLiteral("read"), QStringLiteral("-q"), QStringLiteral("-d"),
+                           QFileInfo(path("panel")).canonicalFilePath()});
+    QCOMPARE(other.status, 4);
+    QVERIFY2(other.err.contains(QStringLiteral("in use by orvexctl")), qPrintable(other.err));
+    QVERIFY(writer.waitForFinished(8000));
 }
 
 void TestOrvexCtlEndToEnd::commandLineConventions_data() {
