@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh clang-format
+# Xvfb and openbox: the window tests that need a real window manager run under them.
+bash scripts/deps.sh clang-format xvfb openbox
 
 echo "=== format ==="
 if git rev-parse --git-dir >/dev/null 2>&1; then
