@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -156,6 +157,8 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     scroll->setWidgetResizable(true);
     auto* central = new QWidget;
     scroll->setWidget(central);
+    scroll->horizontalScrollBar()->setAccessibleName(QStringLiteral("Window horizontal scroll"));
+    scroll->verticalScrollBar()->setAccessibleName(QStringLiteral("Window vertical scroll"));
     setCentralWidget(scroll);
     buildMenus();
     central->setMinimumSize(tw(kMaxWidth), tw(kCreatedHeight) - menuBar()->sizeHint().height());
@@ -220,6 +223,7 @@ void MainConfigWindow::takeControls(const BuiltControls& c) {
         const auto count = static_cast<PointCount>(i);
         pointOpts_[i] =
             c.get<QRadioButton>(qPrintable(QStringLiteral("OptNoInput%1").arg(kPointCounts[i])));
+        pointOpts_[i]->setAccessibleName(QStringLiteral("%1 points").arg(kPointCounts[i]));
         connect(pointOpts_[i], &QRadioButton::toggled, this, [this, count](bool on) {
             if (on)
                 model_.selectPointCount(count);
@@ -239,14 +243,28 @@ void MainConfigWindow::takeControls(const BuiltControls& c) {
     label1_ = c.get<QLabel>("Label1");
     textAddrNow_ = c.get<QLineEdit>("TextAddrNow");
     textAddrNow_->setReadOnly(true);
+    textAddrNow_->setAccessibleName(QStringLiteral("Current address"));
     textAddrNew_ = c.get<QLineEdit>("TextAddrNew");
-    c.get<QLabel>("Label2")->setWordWrap(true);
+    textAddrNew_->setAccessibleName(QStringLiteral("New address"));
+    textAddrNew_->setAccessibleDescription(QStringLiteral("A whole number 1 to 247"));
+    auto* label2 = c.get<QLabel>("Label2");
+    label2->setWordWrap(true);
+    label2->setBuddy(textAddrNow_);
     command1_ = c.get<QPushButton>("Command1");
+    command1_->setAccessibleName(QStringLiteral("Change address"));
+    command1_->setAccessibleDescription(
+        QStringLiteral("Gives the panel the address typed in New address"));
     cbbFaultDelayTime_ = c.get<EditableList>("cbbFaultDelayTime");
     chkRingback_ = c.get<QCheckBox>("ChkRingback");
     checkRefault_ = c.get<QCheckBox>("CheckRefault");
     comboRingback_ = c.get<EditableList>("ComboRingback");
     label3_ = c.get<QLabel>("Label3");
+    nameList(cbbAutoAckTime_, QStringLiteral("Auto-acknowledge seconds"));
+    nameList(cbbFaultDelayTime_, QStringLiteral("Delay for all inputs"));
+    nameList(comboRingback_, QStringLiteral("Ringback minutes"));
+    c.get<QPushButton>("TimeAllChange")
+        ->setAccessibleDescription(
+            QStringLiteral("Gives every input the delay chosen in Delay for all inputs"));
     connect(chkAutoAck_, &QCheckBox::toggled, this, [this](bool on) { model_.setAutoAck(on); });
     connect(checkRefault_, &QCheckBox::toggled, this, [this](bool on) { model_.setReAlarm(on); });
     connect(chkRingback_, &QCheckBox::toggled, this, [this](bool on) { model_.setRingback(on); });
