@@ -142,6 +142,24 @@ void InputPages::showPage(int page) {
     pages_[page]->show();
 }
 
+void InputPages::turnPage(int step) {
+    for (int p = pageOnView_ + step; p != pageOnView_; p += step) {
+        p = (p + kPageCount) % kPageCount;
+        if (p == pageOnView_)
+            break;
+        if (tabs_->isTabEnabled(p)) {
+            tabs_->setCurrentIndex(p);
+            return;
+        }
+    }
+}
+
+void InputPages::showInput(int n) {
+    const int page = slotOf(n).page;
+    if (tabs_->isTabEnabled(page))
+        tabs_->setCurrentIndex(page);
+}
+
 void InputPages::setPagesEnabled(const std::array<bool, kPageCount>& enabled) {
     applyingPointCount_ = true;
     for (int p = 1; p < kPageCount; ++p) // page 1's tab is never touched

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -169,6 +170,14 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
         connect(delayBox(n), &EditableList::positionChanged, this,
                 [this, n](Position p) { model_.selectDelay(n, p); });
     model_.setListener([this](const PanelEditor::Changes& c) { render(c); });
+    // The keys of tab dialogs, which a bare tab bar does not have.
+    for (const auto& [keys, step] :
+         {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+          std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+          std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+          std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                [this, step] { pages_->turnPage(step); });
     // Larger sizes snap back to the limit; there is no lower limit.
     setMaximumSize(tw(kMaxWidth), tw(kMaxHeight));
     resize(tw(kCreatedWidth), tw(kCreatedHeight));
@@ -354,7 +363,18 @@ ConfigModel MainConfigWindow::currentModel() const {
 std::optional<ConfigImage> MainConfigWindow::encodeForWrite() {
     const EncodeResult r = EncodeConfiguration(currentModel());
     if (const auto* err = std::get_if<ValidationError>(&r)) {
-        messages_.show(MessageSink::Icon::None, QString::fromStdString(err->message));
+        messages_.show(MessageSink::Icon::None, QString::fromStdString(err->message),
+                       QStringLiteral("Pick a value from the list (Alt+Down opens it): typed text "
+                                      "does not count as a selection."));
+        // Once the box is closed, the user is where the value is missing.
+        EditableList* list = cbbAutoAckTime_;
+        if (err->field == ValidationError::Field::RingbackTime)
+            list = comboRingback_;
+        if (err->field == ValidationError::Field::InputDelay) {
+            pages_->showInput(err->input);
+            list = delayBox(err->input);
+        }
+        list->setFocus(Qt::OtherFocusReason);
         return std::nullopt;
     }
     return std::get<ConfigImage>(r);
