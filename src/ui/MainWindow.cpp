@@ -177,7 +177,7 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
           std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
           std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}})
         connect(new QShortcut(keys, this), &QShortcut::activated, this,
-                [this, step] { pages_->turnPage(step); });
+                [this, step = step] { pages_->turnPage(step); });
     // Larger sizes snap back to the limit; there is no lower limit.
     setMaximumSize(tw(kMaxWidth), tw(kMaxHeight));
     resize(tw(kCreatedWidth), tw(kCreatedHeight));
