@@ -6,7 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh clang-format
+# Xvfb and openbox: the window tests that need a real window manager run under them; D-Bus,
+# the AT-SPI bus and pyatspi: the screen-reader test.
+bash scripts/deps.sh clang-format xvfb openbox dbus at-spi2-core python3-pyatspi
 
 echo "=== format ==="
 if git rev-parse --git-dir >/dev/null 2>&1; then

@@ -2,6 +2,7 @@
 
 #include "EditableList.h"
 #include "InputProperties.h"
+#include "Layout.h"
 #include "Twips.h"
 
 #include <QFrame>
@@ -102,6 +103,7 @@ void InputPages::buildPage(int p) {
     bar->setSingleStep(kScrollMax);
     bar->setPageStep(kScrollMax);
     bar->setTracking(false); // rows move when the thumb is released, not while it is dragged
+    bar->setAccessibleName(QLatin1String(kPages[p].tab) + QLatin1String(" rows"));
     connect(bar, &QScrollBar::valueChanged, this, &InputPages::applyScroll);
     bars_[p] = bar;
 }
@@ -130,6 +132,7 @@ void InputPages::buildSlot(PanelEditor& panel, int n) {
     auto* list = new EditableList(box);
     list->setObjectName(QStringLiteral("ComboT%1").arg(n));
     list->setGeometry(twRect(kDelayBoxAt));
+    nameList(list, QStringLiteral("INPUT %1 delay").arg(n));
     delays_[n - 1] = list;
 }
 
@@ -137,6 +140,24 @@ void InputPages::showPage(int page) {
     pages_[pageOnView_]->hide();
     pageOnView_ = page;
     pages_[page]->show();
+}
+
+void InputPages::turnPage(int step) {
+    for (int p = pageOnView_ + step; p != pageOnView_; p += step) {
+        p = (p + kPageCount) % kPageCount;
+        if (p == pageOnView_)
+            break;
+        if (tabs_->isTabEnabled(p)) {
+            tabs_->setCurrentIndex(p);
+            return;
+        }
+    }
+}
+
+void InputPages::showInput(int n) {
+    const int page = slotOf(n).page;
+    if (tabs_->isTabEnabled(page))
+        tabs_->setCurrentIndex(page);
 }
 
 void InputPages::setPagesEnabled(const std::array<bool, kPageCount>& enabled) {

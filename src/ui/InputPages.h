@@ -53,6 +53,11 @@ class InputPages : public QWidget {
     void setPagesEnabled(const std::array<bool, kPageCount>& enabled);
     // Sets the top of every editor and delay frame from its page's scroll bar.
     void applyScroll();
+    // Shows the next (step 1) or previous (step -1) enabled page, round the end as tab
+    // dialogs do.
+    void turnPage(int step);
+    // Shows the page of input n, when its tab is enabled.
+    void showInput(int n);
 
   private:
     void buildPage(int page);

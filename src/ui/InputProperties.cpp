@@ -128,8 +128,14 @@ void InputProperties::buildChildren() {
     // In the order of InputEditor::Element.
     const char* const names[] = {"ChkIndicator", "OptNo",     "OptNc",   "OptManual",
                                  "OptAuto",      "OptBuzzer", "OptBell", "ChkBoth"};
+    // What a screen reader says for each: 64 editors repeat the captions, so the input number
+    // and what the pair is about come first.
+    const char* const spoken[] = {"indicator",  "contact NO",     "contact NC",   "reset Manual",
+                                  "reset Auto", "sounder Buzzer", "sounder Bell", "sounder Both"};
     for (std::size_t i = 0; i < elements_.size(); ++i) {
         elements_[i] = c.get<QAbstractButton>(names[i]);
+        elements_[i]->setAccessibleName(
+            QStringLiteral("INPUT %1 %2").arg(n_).arg(QLatin1String(spoken[i])));
         if (auto* option = qobject_cast<QRadioButton*>(elements_[i]))
             styleOption(option);
     }

@@ -65,6 +65,14 @@ QWidget* create(Kind kind, const QString& caption, QWidget* parent) {
 
 } // namespace
 
+void nameList(QWidget* list, const QString& name) {
+    list->setAccessibleName(name); // what other platforms read
+    auto* label = new QLabel(name, list->parentWidget());
+    label->setObjectName(list->objectName() + QLatin1String("Name"));
+    label->setBuddy(list);
+    label->hide();
+}
+
 QWidget* BuiltControls::find(const char* name) const {
     for (const auto& [n, w] : widgets_)
         if (std::strcmp(n, name) == 0)

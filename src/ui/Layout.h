@@ -59,4 +59,9 @@ class BuiltControls {
 // Creates every row's control, in table order.
 BuiltControls buildControls(QWidget* root, std::span<const ControlRow> rows);
 
+// Names a list for screen readers. On Linux they name a list by the label it is labelled by
+// (its accessible name is its current value), so the list gets a label of its own beside it,
+// never shown, so that the window looks as it did. The list must already have its object name.
+void nameList(QWidget* list, const QString& name);
+
 } // namespace orvex

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -156,6 +158,8 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     scroll->setWidgetResizable(true);
     auto* central = new QWidget;
     scroll->setWidget(central);
+    scroll->horizontalScrollBar()->setAccessibleName(QStringLiteral("Window horizontal scroll"));
+    scroll->verticalScrollBar()->setAccessibleName(QStringLiteral("Window vertical scroll"));
     setCentralWidget(scroll);
     buildMenus();
     central->setMinimumSize(tw(kMaxWidth), tw(kCreatedHeight) - menuBar()->sizeHint().height());
@@ -166,6 +170,14 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
         connect(delayBox(n), &EditableList::positionChanged, this,
                 [this, n](Position p) { model_.selectDelay(n, p); });
     model_.setListener([this](const PanelEditor::Changes& c) { render(c); });
+    // The keys of tab dialogs, which a bare tab bar does not have.
+    for (const auto& [keys, step] :
+         {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+          std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+          std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+          std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                [this, step = step] { pages_->turnPage(step); });
     // Larger sizes snap back to the limit; there is no lower limit.
     setMaximumSize(tw(kMaxWidth), tw(kMaxHeight));
     resize(tw(kCreatedWidth), tw(kCreatedHeight));
@@ -220,6 +232,7 @@ void MainConfigWindow::takeControls(const BuiltControls& c) {
         const auto count = static_cast<PointCount>(i);
         pointOpts_[i] =
             c.get<QRadioButton>(qPrintable(QStringLiteral("OptNoInput%1").arg(kPointCounts[i])));
+        pointOpts_[i]->setAccessibleName(QStringLiteral("%1 points").arg(kPointCounts[i]));
         connect(pointOpts_[i], &QRadioButton::toggled, this, [this, count](bool on) {
             if (on)
                 model_.selectPointCount(count);
@@ -239,14 +252,28 @@ void MainConfigWindow::takeControls(const BuiltControls& c) {
     label1_ = c.get<QLabel>("Label1");
     textAddrNow_ = c.get<QLineEdit>("TextAddrNow");
     textAddrNow_->setReadOnly(true);
+    textAddrNow_->setAccessibleName(QStringLiteral("Current address"));
     textAddrNew_ = c.get<QLineEdit>("TextAddrNew");
-    c.get<QLabel>("Label2")->setWordWrap(true);
+    textAddrNew_->setAccessibleName(QStringLiteral("New address"));
+    textAddrNew_->setAccessibleDescription(QStringLiteral("A whole number 1 to 247"));
+    auto* label2 = c.get<QLabel>("Label2");
+    label2->setWordWrap(true);
+    label2->setBuddy(textAddrNow_);
     command1_ = c.get<QPushButton>("Command1");
+    command1_->setAccessibleName(QStringLiteral("Change address"));
+    command1_->setAccessibleDescription(
+        QStringLiteral("Gives the panel the address typed in New address"));
     cbbFaultDelayTime_ = c.get<EditableList>("cbbFaultDelayTime");
     chkRingback_ = c.get<QCheckBox>("ChkRingback");
     checkRefault_ = c.get<QCheckBox>("CheckRefault");
     comboRingback_ = c.get<EditableList>("ComboRingback");
     label3_ = c.get<QLabel>("Label3");
+    nameList(cbbAutoAckTime_, QStringLiteral("Auto-acknowledge seconds"));
+    nameList(cbbFaultDelayTime_, QStringLiteral("Delay for all inputs"));
+    nameList(comboRingback_, QStringLiteral("Ringback minutes"));
+    c.get<QPushButton>("TimeAllChange")
+        ->setAccessibleDescription(
+            QStringLiteral("Gives every input the delay chosen in Delay for all inputs"));
     connect(chkAutoAck_, &QCheckBox::toggled, this, [this](bool on) { model_.setAutoAck(on); });
     connect(checkRefault_, &QCheckBox::toggled, this, [this](bool on) { model_.setReAlarm(on); });
     connect(chkRingback_, &QCheckBox::toggled, this, [this](bool on) { model_.setRingback(on); });
@@ -336,7 +363,18 @@ ConfigModel MainConfigWindow::currentModel() const {
 std::optional<ConfigImage> MainConfigWindow::encodeForWrite() {
     const EncodeResult r = EncodeConfiguration(currentModel());
     if (const auto* err = std::get_if<ValidationError>(&r)) {
-        messages_.show(MessageSink::Icon::None, QString::fromStdString(err->message));
+        messages_.show(MessageSink::Icon::None, QString::fromStdString(err->message),
+                       QStringLiteral("Pick a value from the list (Alt+Down opens it): typed text "
+                                      "does not count as a selection."));
+        // Once the box is closed, the user is where the value is missing.
+        EditableList* list = cbbAutoAckTime_;
+        if (err->field == ValidationError::Field::RingbackTime)
+            list = comboRingback_;
+        if (err->field == ValidationError::Field::InputDelay) {
+            pages_->showInput(err->input);
+            list = delayBox(err->input);
+        }
+        list->setFocus(Qt::OtherFocusReason);
         return std::nullopt;
     }
     return std::get<ConfigImage>(r);

@@ -12,7 +12,9 @@ namespace orvex {
 // button and every part of it can be reached.
 [[nodiscard]] QRect fitOnScreen(const QRect& frame, const QRect& available);
 
-// Applies fitOnScreen() to a shown top-level window on its own screen.
+// Applies fitOnScreen() to a shown top-level window on its own screen: at once, and again each
+// time the window manager's frame around it becomes known or changes size, since a window
+// manager frames a window only after it is shown. Moves the user makes are left alone.
 void keepOnScreen(QWidget& window);
 
 } // namespace orvex

@@ -41,8 +41,16 @@ constexpr ControlRow kControls[] = {
     {"Command2", Kind::Button, "Cancel", 1560, 3000, 1215, 375},
 };
 
-constexpr const char* kLabels[] = {"lblBaudRate", "lblDataBits", "lblParity", "lblStopBits",
-                                   "lblCommPort"};
+// Each label, the field it names and what a screen reader calls that field.
+constexpr struct {
+    const char* label;
+    const char* field;
+    const char* spoken;
+} kLabels[] = {
+    {"lblBaudRate", "Combo1", "Baud rate"}, {"lblDataBits", "Text1", "Data bits"},
+    {"lblParity", "Combo2", "Parity"},      {"lblStopBits", "Text2", "Stop bits"},
+    {"lblCommPort", "Combo3", "Comm port"},
+};
 
 // Where this face is missing the fallback is wider; a narrower stretch keeps the captions whole.
 QFont labelFont() {
@@ -67,10 +75,13 @@ SetupDialog::SetupDialog(MessageSink& sink, PortSettings& settings, QWidget* par
 }
 
 void SetupDialog::takeControls(const BuiltControls& c) {
-    for (const char* name : kLabels) {
-        auto* label = c.get<QLabel>(name);
+    for (const auto& row : kLabels) {
+        auto* label = c.get<QLabel>(row.label);
         label->setFont(labelFont());
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QWidget* field = c.find(row.field);
+        label->setBuddy(field);
+        field->setAccessibleName(QLatin1String(row.spoken));
     }
     combo3_ = c.get<QComboBox>("Combo3");
     combo3_->setInsertPolicy(QComboBox::NoInsert);
@@ -114,11 +125,13 @@ std::optional<int> SetupDialog::portFromEntry(const QString& text) {
 // Users cannot otherwise tell which device a port number opens.
 void SetupDialog::updatePortTip() {
     const std::optional<int> port = portFromEntry(combo3_->currentText());
-    combo3_->setToolTip(
-        port ? plainToolTip(QStringLiteral("Opens %1").arg(settings_.devicePathForPort(*port)))
-             : QStringLiteral("Not a port: choose Com%1 to Com%2")
-                   .arg(kMinPortNumber)
-                   .arg(kMaxPortNumber));
+    const QString tip = port ? QStringLiteral("Opens %1").arg(settings_.devicePathForPort(*port))
+                             : QStringLiteral("Not a port: choose Com%1 to Com%2")
+                                   .arg(kMinPortNumber)
+                                   .arg(kMaxPortNumber);
+    combo3_->setToolTip(port ? plainToolTip(tip) : tip);
+    // A screen reader reads the description as text: the tooltip's markup would be read aloud.
+    combo3_->setAccessibleDescription(tip);
 }
 
 // OK. A text that names no port and no serial device is refused, and the dialog stays open to

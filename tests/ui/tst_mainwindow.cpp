@@ -9,6 +9,7 @@
 #include "Screen.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -113,6 +114,10 @@ class TestMainWindow : public QObject {
     void decodeSetsPointCountAndAddress();
     void roundTrip();
     void writeValidationMessages();
+    void pageKeys_data();
+    void pageKeys();
+    void refusedWriteFocusesTheList_data();
+    void refusedWriteFocusesTheList();
 };
 
 void TestMainWindow::startupState() {
@@ -598,6 +603,77 @@ void TestMainWindow::failedWriteChangesNothingShown() {
     QVERIFY(!t.w.encodeForWrite());
     QCOMPARE(t.messages.texts(), sl({"Please Select Time Delay"}));
     QCOMPARE(screen::shown(t.w), before);
+}
+
+void TestMainWindow::pageKeys_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("to");
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Ctrl+PgDn: next") << 64 << 0 << int(Qt::Key_PageDown) << ctrl << 1;
+    QTest::newRow("Ctrl+PgDn: round the end") << 64 << 6 << int(Qt::Key_PageDown) << ctrl << 0;
+    QTest::newRow("Ctrl+PgUp: round the start") << 64 << 0 << int(Qt::Key_PageUp) << ctrl << 6;
+    QTest::newRow("Ctrl+PgDn: past disabled pages")
+        << 32 << 2 << int(Qt::Key_PageDown) << ctrl << 0;
+    QTest::newRow("Ctrl+PgUp: to the last enabled") << 32 << 0 << int(Qt::Key_PageUp) << ctrl << 2;
+    QTest::newRow("Ctrl+PgDn: one page only") << 16 << 0 << int(Qt::Key_PageDown) << ctrl << 0;
+    QTest::newRow("Ctrl+Tab: next") << 64 << 3 << int(Qt::Key_Tab) << ctrl << 4;
+    QTest::newRow("Ctrl+Shift+Tab: previous")
+        << 64 << 3 << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << 2;
+}
+
+void TestMainWindow::pageKeys() {
+    QFETCH(int, points);
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Window t;
+    t.w.show();
+    t.w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t.w));
+    t.option(QStringLiteral("OptNoInput%1").arg(points))->click();
+    t.w.pages()->tabBar()->setCurrentIndex(from);
+    QCOMPARE(t.w.pages()->pageOnView(), from);
+    t.option(QStringLiteral("OptflashingRate500"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTEST(t.w.pages()->pageOnView(), "to");
+    QCOMPARE(t.w.pages()->tabBar()->currentIndex(), t.w.pages()->pageOnView());
+}
+
+void TestMainWindow::refusedWriteFocusesTheList_data() {
+    QTest::addColumn<QString>("box");  // the check box ticked first, if any
+    QTest::addColumn<QString>("list"); // typed over, so that it has no selection
+    QTest::addColumn<int>("page");     // on view afterwards
+    QTest::newRow("delay of input 20") << ""
+                                       << "ComboT20" << 1;
+    QTest::newRow("delay of input 64") << ""
+                                       << "ComboT64" << 6;
+    QTest::newRow("auto-acknowledge time") << "chkAutoAck"
+                                           << "cbbAutoAckTime" << 0;
+}
+
+// The box is closed when show() returns; focus then stands on the list that lacks a value.
+void TestMainWindow::refusedWriteFocusesTheList() {
+    QFETCH(QString, box);
+    QFETCH(QString, list);
+    Window t;
+    t.w.show();
+    t.w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t.w));
+    t.option(QStringLiteral("OptNoInput64"))->click();
+    if (!box.isEmpty())
+        t.check(qPrintable(box))->click();
+    EditableList* target = t.list(qPrintable(list));
+    QTest::keyClicks(target->lineEdit(), QStringLiteral("5"));
+    t.option(QStringLiteral("OptflashingRate500"))->setFocus();
+    QVERIFY(!t.w.encodeForWrite());
+    QVERIFY2(target->hasFocus(),
+             qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                    : QStringLiteral("nothing")));
+    QTEST(t.w.pages()->pageOnView(), "page");
+    QVERIFY(t.messages.messages.last().detail.contains(QLatin1String("Alt+Down")));
 }
 
 QTEST_MAIN(TestMainWindow)

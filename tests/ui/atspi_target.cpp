@@ -1,0 +1,23 @@
+// The main window and the Setup dialog, shown until killed, for atspi-names.py to read over
+// AT-SPI as a screen reader does.
+#include "MainWindow.h"
+#include "PortSettings.h"
+#include "RecordingSink.h"
+#include "SetupDialog.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    QSettings store(home.filePath(QStringLiteral("s.conf")), QSettings::IniFormat);
+    orvex::PortSettings settings(store);
+    orvex::RecordingSink messages;
+    orvex::MainConfigWindow window(messages);
+    window.show();
+    orvex::SetupDialog setup(messages, settings, &window);
+    setup.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,189 @@
+// What a screen reader can tell apart: every control of the window and of the Setup dialog, as
+// QAccessible publishes it, has a name of its own. A list is named by the labels it is labelled
+// by, as Linux screen readers name it (its own accessible name there is its value).
+#include "EditableList.h"
+#include "InputPages.h"
+#include "InputProperties.h"
+#include "MainWindow.h"
+#include "PortSettings.h"
+#include "RecordingSink.h"
+#include "SetupDialog.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orvex;
+
+namespace {
+
+// Roles a user acts on, which a screen reader announces by name.
+bool needsName(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::ScrollBar:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The name a Linux screen reader announces: a list's labels' names, else its own.
+QString spokenName(QAccessibleInterface* iface) {
+    if (iface->role() != QAccessible::ComboBox)
+        return iface->text(QAccessible::Name);
+    QStringList labels;
+    for (const auto& [label, relation] : iface->relations(QAccessible::Label))
+        labels << label->text(QAccessible::Name);
+    return labels.join(u' ');
+}
+
+QString describe(QAccessibleInterface* iface) {
+    const QObject* o = iface->object();
+    return o && !o->objectName().isEmpty()
+               ? QString::fromLatin1(o->metaObject()->className()) + u' ' + o->objectName()
+               : QStringLiteral("role %1").arg(int(iface->role()));
+}
+
+// Every control below iface by its spoken name. A list's parts (its line edit and popup) are
+// the list, read as one.
+void collect(QAccessibleInterface* iface, QMap<QString, QStringList>& byName) {
+    if (needsName(iface->role()))
+        byName[spokenName(iface).trimmed()] << describe(iface);
+    if (iface->role() == QAccessible::ComboBox)
+        return;
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface* child = iface->child(i))
+            collect(child, byName);
+}
+
+QMap<QString, QStringList> controlsByName(QWidget& root) {
+    QMap<QString, QStringList> byName;
+    collect(QAccessible::queryAccessibleInterface(&root), byName);
+    return byName;
+}
+
+// "name: control, control" for every name that is empty or shared.
+QStringList faults(const QMap<QString, QStringList>& byName) {
+    QStringList out;
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        if (it.key().isEmpty() || it.value().size() > 1)
+            out << u'"' + it.key() + QStringLiteral("\": ") + it.value().join(QStringLiteral(", "));
+    return out;
+}
+
+} // namespace
+
+class TestAccessible : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void everyWindowControlHasANameOfItsOwn();
+    void everySetupControlHasANameOfItsOwn();
+    void namesSaySomething_data();
+    void namesSaySomething();
+    void setupDescriptionIsPlainText();
+
+  private:
+    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<QSettings> store_;
+    std::unique_ptr<PortSettings> settings_;
+};
+
+void TestAccessible::init() {
+    home_ = std::make_unique<QTemporaryDir>();
+    store_ = std::make_unique<QSettings>(home_->filePath(QStringLiteral("s.conf")),
+                                         QSettings::IniFormat);
+    settings_ = std::make_unique<PortSettings>(*store_);
+}
+
+void TestAccessible::everyWindowControlHasANameOfItsOwn() {
+    RecordingSink messages;
+    MainConfigWindow w(messages);
+    w.show();
+    const auto byName = controlsByName(w);
+    // The walk reaches the hidden pages and the menus.
+    for (const char* reached :
+         {"INPUT 64 delay", "INPUT 57 sounder Both", "INPUT 57-64 rows", "Exit", "ReadConfig."})
+        QVERIFY2(byName.contains(QLatin1String(reached)), reached);
+    QCOMPARE(faults(byName), QStringList());
+}
+
+void TestAccessible::everySetupControlHasANameOfItsOwn() {
+    RecordingSink messages;
+    SetupDialog d(messages, *settings_);
+    d.show();
+    const auto byName = controlsByName(d);
+    QVERIFY(byName.contains(QStringLiteral("Cancel")));
+    QCOMPARE(faults(byName), QStringList());
+}
+
+void TestAccessible::namesSaySomething_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("option of input 5") << "InputP5/OptNc"
+                                       << "INPUT 5 contact NC";
+    QTest::newRow("option of input 64") << "InputP64/OptBuzzer"
+                                        << "INPUT 64 sounder Buzzer";
+    QTest::newRow("box of input 17") << "InputP17/ChkBoth"
+                                     << "INPUT 17 sounder Both";
+    QTest::newRow("indicator of input 9") << "InputP9/ChkIndicator"
+                                          << "INPUT 9 indicator";
+    QTest::newRow("delay of input 5") << "ComboT5"
+                                      << "INPUT 5 delay";
+    QTest::newRow("delay of input 57") << "ComboT57"
+                                       << "INPUT 57 delay";
+    QTest::newRow("current address") << "TextAddrNow"
+                                     << "Current address";
+    QTest::newRow("new address") << "TextAddrNew"
+                                 << "New address";
+    QTest::newRow("auto-acknowledge") << "cbbAutoAckTime"
+                                      << "Auto-acknowledge seconds Auto Ack. Setting";
+    QTest::newRow("ringback") << "ComboRingback"
+                              << "Ringback minutes Ringback";
+    QTest::newRow("all delays") << "cbbFaultDelayTime"
+                                << "Delay for all inputs Input Delay";
+    QTest::newRow("point count") << "OptNoInput24"
+                                 << "24 points";
+}
+
+// The right number in the right place: a name that is unique but names another input is caught.
+void TestAccessible::namesSaySomething() {
+    QFETCH(QString, control);
+    RecordingSink messages;
+    MainConfigWindow w(messages);
+    QWidget* target = &w;
+    for (const QString& part : control.split(u'/')) {
+        target = target->findChild<QWidget*>(part);
+        QVERIFY2(target, qPrintable(part));
+    }
+    QTEST(spokenName(QAccessible::queryAccessibleInterface(target)), "name");
+}
+
+void TestAccessible::setupDescriptionIsPlainText() {
+    RecordingSink messages;
+    SetupDialog d(messages, *settings_);
+    auto* port = d.findChild<QComboBox*>(QStringLiteral("Combo3"));
+    const QString description =
+        QAccessible::queryAccessibleInterface(port)->text(QAccessible::Description);
+    QVERIFY2(description.startsWith(QLatin1String("Opens /dev/")), qPrintable(description));
+    QVERIFY2(!description.contains(u'<'), qPrintable(description));
+}
+
+QTEST_MAIN(TestAccessible)
+#include "tst_accessible.moc"
