@@ -25,11 +25,9 @@ version=$(sed -n 's/^project(orvex-config VERSION \([0-9.]*\).*/\1/p' CMakeLists
 echo "=== validate ==="
 contents=$work/contents
 dpkg-deb -x "$deb" "$contents"
-desktop-file-validate "$contents/usr/share/applications/orvex-config.desktop"
-metainfo=$contents/usr/share/metainfo/orvex-config.metainfo.xml
-# The id is orvex-config, the name of the desktop file, the window class and the command;
-# AppStream would rather see a reverse domain name, so that hint is made informational.
-appstreamcli validate --no-net --pedantic --override=cid-desktopapp-is-not-rdns=info "$metainfo"
+desktop-file-validate "$contents/usr/share/applications/org.orvex01.orvexconfig.desktop"
+metainfo=$contents/usr/share/metainfo/org.orvex01.orvexconfig.metainfo.xml
+appstreamcli validate --no-net --pedantic --strict "$metainfo"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 
 echo "=== install ==="

@@ -11,11 +11,12 @@
 namespace orvex {
 
 Startup::Startup(QApplication& app) {
-    // Ties the windows to orvex-config.desktop: Wayland takes the desktop file name as the app
-    // id, X11 the application name as the window class, which the entry's StartupWMClass
-    // repeats. Set rather than left to the executable's name, which a symlink could change.
+    // Ties the windows to org.orvex01.orvexconfig.desktop: Wayland takes the desktop file name
+    // as the app id, X11 the application name as the window class, which the entry's
+    // StartupWMClass repeats. Set rather than left to the executable's name, which a symlink
+    // could change.
     QCoreApplication::setApplicationName(QStringLiteral("orvex-config"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("orvex-config"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvex01.orvexconfig"));
     QApplication::setWindowIcon(windowIcon());
     quitOnTerminationSignals(app);
     store_ = openUserSettings();
