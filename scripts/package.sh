@@ -1,14 +1,33 @@
 #!/usr/bin/env bash
-# Builds the Debian package: a Release build of the program and the simulator alone (no tests)
-# in build/package, then cpack. The last line printed is the package's path.
+# Builds the Debian packages with dpkg-buildpackage from debian/, in a copy of the tree under
+# build/deb (dpkg-buildpackage writes its results beside the tree it builds), and moves them to
+# dist/: orvex-config, orvexctl, their -dbgsym packages, .buildinfo and .changes. The last lines
+# printed are the two packages' paths.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# dpkg-dev's dpkg-shlibdeps finds the libraries the package depends on; CPack needs file to
-# tell which files it should ask about.
-bash scripts/deps.sh dpkg-dev file
-cmake --preset package
-cmake --build --preset package -j "$(nproc)"
-rm -f build/package/orvex-config_*.deb
-(cd build/package && cpack)
-ls build/package/orvex-config_*.deb
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+bash scripts/deps.sh dpkg-dev
+# The build dependencies are debian/control's, installed by apt when any is missing.
+if ! dpkg-checkbuilddeps 2>/dev/null; then
+    echo "Installing the build dependencies of debian/control"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update
+    $sudo apt-get build-dep -y --no-install-recommends ./
+fi
+
+stage=build/deb
+rm -rf "$stage" dist
+mkdir -p "$stage/src" dist
+# The files as they are in the tree, committed or not, without what git ignores.
+if git rev-parse --git-dir >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard |
+        tar --null -T - --ignore-failed-read -cf - | tar -xf - -C "$stage/src"
+else
+    tar --exclude=./build --exclude=./dist -cf - . | tar -xf - -C "$stage/src"
+fi
+
+(cd "$stage/src" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc -b)
+mv "$stage"/*.deb "$stage"/*.buildinfo "$stage"/*.changes dist/
+ls dist/orvex-config_*.deb dist/orvexctl_*.deb
