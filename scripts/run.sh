@@ -34,7 +34,8 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -s "$work/sim.out" ] || { echo "the panel simulator did not start:"; cat "$work/sim.log"; exit 1; }
-echo "Panel simulator on $(head -1 "$work/sim.out"); the frames it receives are logged in $work/sim.log"
+echo "Panel simulator on $(head -1 "$work/sim.out"); the frames it receives are logged in" \
+    "$work/sim.log, removed when the program closes"
 
 mkdir -p "$work/config/ORVEX-01"
 cat >"$work/config/ORVEX-01/ORVEX-01.conf" <<CONF

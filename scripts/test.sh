@@ -49,7 +49,8 @@ if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && command -v runuser >/dev
     done
 fi
 
-# In CI, the Debian package too: built, validated, installed and started.
+# In CI, the Debian packages too: built twice and compared, linted, validated, installed,
+# started and purged.
 if [ "${CI:-}" = "true" ]; then
     echo "=== package ==="
     bash scripts/package-check.sh
