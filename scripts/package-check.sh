@@ -88,16 +88,12 @@ for program in orvex-config orvexctl orvex-panel-sim; do
         # The false positive when the compiler proved every call safe: then each source must
         # have been compiled with fortify and optimisation, which fortify needs.
         [ -f "$compile_commands" ] || fail "no compile_commands.json to show fortify"
-        unfortified=$(python3 - "$compile_commands" <<'PY'
-import json, re, sys
-for entry in json.load(open(sys.argv[1])):
-    command = entry.get("command") or " ".join(entry["arguments"])
-    fortify = re.findall(r"-D_FORTIFY_SOURCE=(\d+)", command)
-    optimise = re.findall(r"(?:^|\s)-O([0-9sgz]?)(?=\s|$)", command)
-    if not fortify or int(fortify[-1]) < 2 or not optimise or optimise[-1] in ("0", "g"):
-        print(entry["file"])
-PY
-        )
+        # CMake writes each entry's command on one line.
+        commands=$(grep '"command":' "$compile_commands")
+        [ -n "$commands" ] || fail "no compile commands in $compile_commands"
+        unfortified=$(grep -Ev -- '-D_FORTIFY_SOURCE=([2-9]|[1-9][0-9])( |")' <<<"$commands" || true)
+        unfortified+=$(grep -Ev -- ' -O([1-3]|s|fast)( |")' <<<"$commands" || true)
+        unfortified+=$(grep -E -- ' -O[0g]( |")' <<<"$commands" || true)
         [ -z "$unfortified" ] || fail "compiled without fortify or optimisation: $unfortified"
         echo "$program: every source was compiled with -D_FORTIFY_SOURCE=2 or higher, optimised"
     fi
