@@ -144,8 +144,9 @@ echo "$shown"
 shown=$(orvex-panel-sim --version)
 echo "$shown"
 [ "$shown" = "orvex-panel-sim $version" ] || fail "orvex-panel-sim --version does not say $version"
-orvexctl --help | grep -q "^Commands:" || fail "orvexctl --help lists no commands"
-echo "orvexctl lists its commands"
+shown=$(orvexctl --version)
+echo "$shown"
+[ "$shown" = "orvexctl $version" ] || fail "orvexctl --version does not say $version"
 # Still running when timeout ends it (124) means it came up; a missing library or a crash
 # ends it sooner with another status.
 status=0

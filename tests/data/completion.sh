@@ -35,12 +35,16 @@ while IFS='|' read -r line expected; do
         echo "FAIL: '$line': expected '$expected', got '$got'"
     fi
 done <<'ROWS'
-orvexctl |--help -h diff ports read set-address show write
+orvexctl |--help --version -h diff find help ports read set-address show write
 orvexctl s|set-address show
+orvexctl help w|write
+orvexctl help write |
+orvexctl find dev/ttyA|dev/ttyACM0
+orvexctl find -|--help --help-all -h
 orvexctl read --o|--output
-orvexctl read -|--device --help --output --port --quiet -d -h -o -p -q
-orvexctl write master.json --|--address --device --help --port --quiet --verify
-orvexctl show --|--format --help
+orvexctl read -|--device --help --help-all --output --port --quiet -d -h -o -p -q
+orvexctl write master.json --|--address --device --help --help-all --port --quiet --verify
+orvexctl show --|--format --help --help-all
 orvexctl show --format |csv markdown text
 orvexctl show |before.json configs dev master.json
 orvexctl write m|master.json
