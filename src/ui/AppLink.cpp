@@ -88,8 +88,12 @@ void AppLink::finished(const LinkOutcome& o) {
         return;
     if (o.reply)
         window_.DecodeConfiguration(o.reply->address, o.reply->image);
-    if (o.newAddress)
+    if (o.newAddress) {
         window_.state().setCurrentAddress(*o.newAddress);
+        // The frame has left; a panel answers an address change with nothing.
+        return tell(o.message, "The panel does not confirm an address change: \"ReadConfig.\" "
+                               "shows the address it now answers with.");
+    }
     tell(o.message, o.detail);
     if (o.message == LinkMessage::InvalidPortNumber && openSetup_)
         openSetup_();
@@ -100,8 +104,11 @@ void AppLink::tell(LinkMessage m, const std::string& detail) {
                             QString::fromStdString(detail));
 }
 
-// A busy cursor over the window while it waits for the panel; the caption stays as it is.
+// A busy cursor over the window while it waits for the panel, and "WriteConfig." disabled; the
+// caption stays as it is.
 void AppLink::transferActive(bool active) {
+    // A write does nothing while a transfer is under way; a read starts in any state.
+    window_.writeAction()->setEnabled(!active);
     if (active)
         window_.setCursor(Qt::BusyCursor);
     else

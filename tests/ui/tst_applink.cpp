@@ -167,6 +167,9 @@ void TestAppLink::changeAddress() {
     QCOMPARE(f.port.sent, std::vector<Bytes>{BuildAddressChange(1, 2)});
     QCOMPARE(f.window.currentAddressBox()->text(), QStringLiteral("2"));
     QCOMPARE(texts(f), QStringList{QStringLiteral("DOWNLOAD COMPLETED")});
+    QVERIFY2(f.messages.messages[0].detail.contains(
+                 QStringLiteral("The panel does not confirm an address change")),
+             qPrintable(f.messages.messages[0].detail));
 
     f.window.newAddressBox()->setText(QStringLiteral("abc"));
     f.window.changeButton()->click();
@@ -251,6 +254,9 @@ void TestAppLink::busyCursorWhileWaiting() {
     (command == QLatin1String("read") ? f.window.readAction() : f.window.writeAction())->trigger();
     QCOMPARE(f.window.cursor().shape(), Qt::BusyCursor);
     QCOMPARE(f.window.windowTitle(), caption);
+    // A write would do nothing now, so it is shown disabled; a read starts in any state.
+    QVERIFY(!f.window.writeAction()->isEnabled());
+    QVERIFY(f.window.readAction()->isEnabled());
     if (answer.empty())
         for (int i = 0; i < 4; ++i)
             f.link.controller().onTimerTick();
@@ -258,6 +264,7 @@ void TestAppLink::busyCursorWhileWaiting() {
         f.arrive(answer);
     QTEST(texts(f).value(0), "outcome");
     QCOMPARE(f.window.cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(f.window.writeAction()->isEnabled());
 }
 
 QTEST_MAIN(TestAppLink)
