@@ -83,8 +83,13 @@ def main():
             print(fault)
         return 1 if faults else 0
     finally:
-        target.kill()
-        target.wait()
+        # SIGTERM first: the program then removes its temporary settings folder itself.
+        target.terminate()
+        try:
+            target.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            target.kill()
+            target.wait()
 
 
 sys.exit(main())

@@ -1,7 +1,9 @@
-// The main window and the Setup dialog, shown until killed, for atspi-names.py to read over
-// AT-SPI as a screen reader does.
+// The main window and the Setup dialog, shown until SIGTERM, for atspi-names.py to read over
+// AT-SPI as a screen reader does. It leaves on the signal as the program does, so that its
+// settings folder is removed.
 #include "MainWindow.h"
 #include "PortSettings.h"
+#include "QuitOnSignals.h"
 #include "RecordingSink.h"
 #include "SetupDialog.h"
 
@@ -11,6 +13,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    orvex::quitOnTerminationSignals(app);
     QTemporaryDir home;
     QSettings store(home.filePath(QStringLiteral("s.conf")), QSettings::IniFormat);
     orvex::PortSettings settings(store);
