@@ -1,9 +1,8 @@
 #include "Hex.h"
 
 namespace orvex {
-namespace {
 
-int digitValue(char c) {
+int hexDigitValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -12,8 +11,6 @@ int digitValue(char c) {
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 std::string toHex(std::span<const std::uint8_t> bytes, char separator) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -33,8 +30,8 @@ std::optional<Bytes> fromHex(std::string_view digits) {
         return std::nullopt;
     Bytes out(digits.size() / 2);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const int high = digitValue(digits[2 * i]);
-        const int low = digitValue(digits[2 * i + 1]);
+        const int high = hexDigitValue(digits[2 * i]);
+        const int low = hexDigitValue(digits[2 * i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         out[i] = static_cast<std::uint8_t>(high * 16 + low);

@@ -1,5 +1,7 @@
 #include "StrictJson.h"
 
+#include "Hex.h"
+
 #include <QSet>
 
 #include <cstring>
@@ -25,7 +27,8 @@ class Scanner {
         }
         return problem_;
     }
-    qsizetype found() const { return found_; }
+    // Where the value at the target path starts, or its deepest parent that the text has.
+    qsizetype located() const { return located_; }
 
   private:
     bool ok() const { return !problem_; }
@@ -43,10 +46,10 @@ class Scanner {
     // The value at path components [0, depth) of the current position; `matched` counts how
     // many of them equal the target's.
     void value(int depth) {
-        if (matched_ == depth && found_ < 0 && depth <= target_.size())
-            deepest_ = i_;
-        if (matched_ == depth && depth == target_.size() && found_ < 0)
-            found_ = i_;
+        // Only values along the target path match (keys are unique, indices too), so the last
+        // one met is the target itself or its deepest parent.
+        if (matched_ == depth)
+            located_ = i_;
         if (depth > kMaxJsonDepth)
             return fail(QStringLiteral("nesting no deeper than %1").arg(kMaxJsonDepth));
         switch (peek()) {
@@ -71,16 +74,43 @@ class Scanner {
             matched_ = depth;
     }
 
-    void object(int depth) {
+    // The value at path component `component` below `depth`.
+    void member(int depth, const QString& component) {
+        enter(depth, component);
+        value(depth + 1);
+        leave(depth);
+    }
+
+    // What stands between an object's or an array's opening character and `close`: `item` for
+    // each entry, separated by commas, with no comma after the last.
+    template <class Item> void entries(char close, Item item) {
         ++i_;
-        QSet<QString> keys;
         ws();
-        if (peek() == '}') {
+        if (peek() == close) {
             ++i_;
             return;
         }
-        while (ok()) {
+        for (int index = 0; ok(); ++index) {
             ws();
+            item(index);
+            if (!ok())
+                return;
+            ws();
+            if (peek() == ',') {
+                ++i_;
+                continue;
+            }
+            if (peek() == close) {
+                ++i_;
+                return;
+            }
+            return fail(QStringLiteral("',' or '%1'").arg(QLatin1Char(close)));
+        }
+    }
+
+    void object(int depth) {
+        QSet<QString> keys;
+        entries('}', [&](int) {
             if (peek() != '"')
                 return fail(QStringLiteral("a key in double quotes"));
             const qsizetype keyAt = i_;
@@ -97,55 +127,12 @@ class Scanner {
                 return fail(QStringLiteral("':' after the key"));
             ++i_;
             ws();
-            enter(depth, key);
-            value(depth + 1);
-            leave(depth);
-            ws();
-            if (peek() == ',') {
-                ++i_;
-                continue;
-            }
-            if (peek() == '}') {
-                ++i_;
-                return;
-            }
-            return fail(QStringLiteral("',' or '}'"));
-        }
+            member(depth, key);
+        });
     }
 
     void array(int depth) {
-        ++i_;
-        ws();
-        if (peek() == ']') {
-            ++i_;
-            return;
-        }
-        for (int index = 0; ok(); ++index) {
-            ws();
-            enter(depth, QString::number(index));
-            value(depth + 1);
-            leave(depth);
-            ws();
-            if (peek() == ',') {
-                ++i_;
-                continue;
-            }
-            if (peek() == ']') {
-                ++i_;
-                return;
-            }
-            return fail(QStringLiteral("',' or ']'"));
-        }
-    }
-
-    static int hexValue(char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
+        entries(']', [&](int index) { member(depth, QString::number(index)); });
     }
 
     // The string's text with its escapes undone; a surrogate pair becomes one character.
@@ -192,7 +179,7 @@ class Scanner {
             }
             int code = 0;
             for (int k = 2; k < 6; ++k) {
-                const int h = i_ + k < s_.size() ? hexValue(s_[i_ + k]) : -1;
+                const int h = i_ + k < s_.size() ? hexDigitValue(s_[i_ + k]) : -1;
                 if (h < 0) {
                     fail(QStringLiteral("four hex digits after \\u"));
                     return out;
@@ -250,12 +237,8 @@ class Scanner {
     const QStringList target_;
     qsizetype i_ = 0;
     int matched_ = 0;
-    qsizetype found_ = -1;
-    qsizetype deepest_ = 0;
+    qsizetype located_ = 0;
     std::optional<JsonProblem> problem_;
-
-  public:
-    qsizetype deepest() const { return deepest_; }
 };
 
 } // namespace
@@ -267,7 +250,7 @@ std::optional<JsonProblem> checkStrictJson(const QByteArray& text) {
 qsizetype offsetOfPath(const QByteArray& text, const QString& path) {
     Scanner s(text, path.split(QLatin1Char('/'), Qt::SkipEmptyParts));
     (void)s.run();
-    return s.found() >= 0 ? s.found() : s.deepest();
+    return s.located();
 }
 
 } // namespace orvex::ctl
