@@ -50,10 +50,6 @@ std::uint8_t pointCountByte(PointCount count) {
     return static_cast<std::uint8_t>(countOf(count));
 }
 
-std::optional<PointCount> pointCountFromByte(std::uint8_t byte) {
-    return pointCountOf(byte);
-}
-
 // Position 0 gives 1 even with the switch off; the panel has always been sent that.
 std::uint8_t timeCode(bool switchOn, Position selected) {
     if (selected == 0)

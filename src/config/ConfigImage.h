@@ -64,11 +64,11 @@ writePayload3(const ConfigImage& img);
 // The configuration image inside a read image.
 [[nodiscard]] std::span<const std::uint8_t, kImageSize> imageOf(const ReadImage& readImage);
 
-// Flash rate <-> code, point count <-> byte; nullopt for a code the panel does not know.
+// Flash rate <-> code, point count -> byte (the byte is the count, so pointCountOf reads it);
+// nullopt for a code the panel does not know.
 [[nodiscard]] std::uint8_t flashRateCode(FlashRate rate);
 [[nodiscard]] std::optional<FlashRate> flashRateFromCode(std::uint8_t code);
 [[nodiscard]] std::uint8_t pointCountByte(PointCount count);
-[[nodiscard]] std::optional<PointCount> pointCountFromByte(std::uint8_t byte);
 
 // Time code of a list together with its switch. The caller has already checked that an
 // enabled switch has a selection.

@@ -25,7 +25,7 @@ DecodedImage DecodeImage(std::span<const std::uint8_t, kImageSize> img) {
     d.autoAck = flag(img[image::kAutoAckFlag], image::kAutoAckOn, image::kAutoAckOff);
     d.autoAckTime = timeCodeEffect(img[image::kAutoAckTime]);
     d.flashRate = flashRateFromCode(img[image::kFlashRate]);
-    d.pointCount = pointCountFromByte(img[image::kPointCount]);
+    d.pointCount = pointCountOf(img[image::kPointCount]);
     for (int n = 1; n <= kInputCount; ++n) {
         const std::uint8_t code = img[image::kDelays + n - 1];
         if (code < kDelayPositions)

@@ -98,7 +98,7 @@ enum class Event : std::uint8_t {
     ReplyArrives,
     Count
 };
-enum Site : std::uint8_t { AtSend, AtReadAll, AtDecode, AtEncode, AtNotify, SiteCount };
+enum Site : std::uint8_t { AtSend, AtReadAll, AtEncode, AtNotify, SiteCount };
 
 struct Command {
     Event kind;

@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QTabBar>
 
+#include <span>
+
 namespace screen {
 
 using orvex::InputEditor;
@@ -72,7 +74,7 @@ inline QString editorState(const InputEditor& s) {
 
 // The caption of the checked option of a group, or "none".
 inline QString checkedOf(const orvex::MainConfigWindow& w, const QString& prefix,
-                         const std::initializer_list<int>& values) {
+                         std::span<const int> values) {
     QStringList on;
     for (int v : values)
         if (control<QRadioButton>(w, qPrintable(prefix + QString::number(v)))->isChecked())
@@ -100,14 +102,12 @@ inline QString shown(const orvex::MainConfigWindow& w) {
                    .arg(editorShown(w.editor(n)))
                    .arg(w.delayBox(n)->currentText())
                    .arg(w.editor(n)->caption());
-    const QList<int> points(orvex::kPointCounts.begin(), orvex::kPointCounts.end());
     QString tabs;
     for (int p = 0; p < orvex::kPageCount; ++p)
         tabs += flag(w.pages()->tabBar()->isTabEnabled(p), 'e');
     out << QStringLiteral("points %1 flash %2")
-               .arg(checkedOf(w, QStringLiteral("OptNoInput"), {16, 24, 32, 40, 48, 56, 64}),
-                    checkedOf(w, QStringLiteral("OptflashingRate"),
-                              {125, 250, 375, 500, 625, 750, 875, 1000}));
+               .arg(checkedOf(w, QStringLiteral("OptNoInput"), orvex::kPointCounts),
+                    checkedOf(w, QStringLiteral("OptflashingRate"), orvex::kFlashRates));
     out << QStringLiteral("ack %1 %2 %3 ringback %4 realarm %5 %6 %7")
                .arg(flag(control<QCheckBox>(w, "chkAutoAck")->isChecked(), 'c'))
                .arg(listShown(control<orvex::EditableList>(w, "cbbAutoAckTime")))
@@ -184,9 +184,8 @@ inline orvex::ConfigModel model(const orvex::MainConfigWindow& w) {
         in.delay = positionShown(w.delayBox(n));
     }
     orvex::GlobalSettings& g = m.global;
-    const QString points = checkedOf(w, QStringLiteral("OptNoInput"), {16, 24, 32, 40, 48, 56, 64});
-    const QString flash =
-        checkedOf(w, QStringLiteral("OptflashingRate"), {125, 250, 375, 500, 625, 750, 875, 1000});
+    const QString points = checkedOf(w, QStringLiteral("OptNoInput"), orvex::kPointCounts);
+    const QString flash = checkedOf(w, QStringLiteral("OptflashingRate"), orvex::kFlashRates);
     g.pointCount = orvex::pointCountOf(points.toInt()).value();
     g.flashRate = orvex::flashRateOf(flash.toInt()).value();
     g.autoAck = control<QCheckBox>(w, "chkAutoAck")->isChecked();
