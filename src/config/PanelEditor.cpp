@@ -136,8 +136,7 @@ void PanelEditor::applyTime(const TimeCodeEffect& e, Switched& s) {
     switch (e.kind) {
     case TimeCodeEffect::SwitchOffAndClear:
         s.on = false;
-        s.runRule(); // also when the box was clear already
-        s.selected.reset();
+        s.runRule(); // also when the box was clear already; it empties the list
         break;
     case TimeCodeEffect::Select:
         s.selected = e.position;

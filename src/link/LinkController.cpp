@@ -46,22 +46,26 @@ template <class Work> void LinkController::handle(Work work) {
     replayDeferred();
 }
 
+LinkOutcome LinkController::ignored() {
+    return Outcome{LinkMessage::Ignored, {}, {}, {}};
+}
+
 void LinkController::read() {
     if (busy_)
-        return report(Outcome{LinkMessage::Ignored, {}, {}, {}});
+        return report(ignored());
     handle([this] { return startRead(); });
 }
 
 // Only an idle link writes; the window has always ignored a write while it waits.
 void LinkController::write(std::uint8_t address, const ConfigImage& image) {
     if (busy_ || state_ != LinkState::Idle)
-        return report(Outcome{LinkMessage::Ignored, {}, {}, {}});
+        return report(ignored());
     handle([this, address, &image] { return startWrite(address, image); });
 }
 
 void LinkController::changeAddress(std::uint8_t from, std::uint8_t to) {
     if (busy_)
-        return report(Outcome{LinkMessage::Ignored, {}, {}, {}});
+        return report(ignored());
     handle([this, from, to] { return sendAddressChange(from, to); });
 }
 

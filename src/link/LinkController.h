@@ -57,6 +57,7 @@ class LinkController {
     void finishTransfer();
     [[nodiscard]] std::string portInUse() const;
     [[nodiscard]] static std::string partlySent(std::size_t framesSent);
+    [[nodiscard]] static LinkOutcome ignored();
     [[nodiscard]] std::string uploadFailDetail();
     [[nodiscard]] std::string downloadFailDetail();
     void replayDeferred();

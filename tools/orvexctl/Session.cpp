@@ -43,7 +43,7 @@ QString Session::portName() const {
         return choice_.device;
     const int n = choice_.number.value_or(
         parsePortNumber(settings_.commPort().toStdString()).value_or(kMinPortNumber));
-    return QStringLiteral("Com%1 (%2)").arg(n).arg(settings_.devicePathForPort(n));
+    return QString::fromStdString(portInUse(n, settings_.devicePathForPort(n).toStdString()));
 }
 
 CommPortSetting Session::commPortSetting() const {

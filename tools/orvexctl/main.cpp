@@ -41,8 +41,19 @@ enum Exit {
 // No configuration comes near this; a bigger file is refused before it is read.
 constexpr qint64 kMaxFileSize = 1 << 20;
 
+// Why writing standard output first failed (a full disk, a closed pipe), kept for the check
+// at exit: errno by then may say something else.
+int gOutputError = 0;
+
+void print(const QByteArray& bytes) {
+    if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) !=
+            std::size_t(bytes.size()) &&
+        gOutputError == 0)
+        gOutputError = errno;
+}
+
 void print(const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stdout);
+    print(text.toLocal8Bit());
 }
 
 // Numbers are read by the rules the window reads its boxes by: digits only, so that "+5" or
@@ -241,22 +252,13 @@ bool writable(const QString& path) {
     return true;
 }
 
-bool writeStandardOutput(const QByteArray& bytes) {
-    if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) !=
-            std::size_t(bytes.size()) ||
-        std::fflush(stdout) != 0) {
-        fail(kCannotWrite, QStringLiteral("standard output: %1")
-                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
-        return false;
-    }
-    return true;
-}
-
 // The old file stays whole unless the new one is complete.
 int save(const ConfigFile& config, const QString& path) {
     const QByteArray json = toJson(config);
-    if (path.isEmpty() || path == QLatin1String("-"))
-        return writeStandardOutput(json) ? kOk : kCannotWrite;
+    if (path.isEmpty() || path == QLatin1String("-")) {
+        print(json); // checked with everything else printed, before the exit
+        return kOk;
+    }
     // Unbuffered, so that a short write (a full disk, a file size limit) is seen here: a
     // buffered flush passes one over, and the shortened file would be committed.
     QSaveFile f(path);
@@ -598,10 +600,10 @@ int main(int argc, char** argv) {
     const int status = run(command, args, settings);
     // What was printed must have reached standard output: a full disk or a closed pipe is a
     // failure, not a success with a truncated sheet.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        if (status == kOk || status == kDiffer)
-            return fail(kCannotWrite, QStringLiteral("standard output: %1")
-                                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
-    }
+    if (std::fflush(stdout) != 0 && gOutputError == 0)
+        gOutputError = errno;
+    if ((gOutputError != 0 || std::ferror(stdout)) && (status == kOk || status == kDiffer))
+        return fail(kCannotWrite, QStringLiteral("standard output: %1")
+                                      .arg(QString::fromLocal8Bit(std::strerror(gOutputError))));
     return status;
 }
