@@ -56,6 +56,19 @@ void print(const QString& text) {
     print(text.toLocal8Bit());
 }
 
+int fail(int status, const QString& text);
+
+// What was printed must have reached standard output: a full disk or a closed pipe is a
+// failure, not a success with a truncated sheet. Every way out that printed goes through here.
+int finish(int status) {
+    if (std::fflush(stdout) != 0 && gOutputError == 0)
+        gOutputError = errno;
+    if ((gOutputError != 0 || std::ferror(stdout)) && (status == kOk || status == kDiffer))
+        return fail(kCannotWrite, QStringLiteral("standard output: %1")
+                                      .arg(QString::fromLocal8Bit(std::strerror(gOutputError))));
+    return status;
+}
+
 // Numbers are read by the rules the window reads its boxes by: digits only, so that "+5" or
 // " 5" is refused here as it is there (QString::toInt would take both). Ports likewise, by
 // parsePortNumber.
@@ -121,7 +134,7 @@ struct Command {
         // --help-all too: it must never go on to run the command.
         if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
             print(help());
-            std::exit(kOk);
+            std::exit(finish(kOk));
         }
         if (parser.positionalArguments().size() != positional()) {
             std::fprintf(stderr, "orvexctl: wrong number of arguments\n\n%s", qPrintable(help()));
@@ -579,31 +592,27 @@ int main(int argc, char** argv) {
     QStringList args = QCoreApplication::arguments();
     if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h") ||
         args[1] == QLatin1String("--help-all")) {
-        std::fputs(kUsageText, args.size() < 2 ? stderr : stdout);
-        return args.size() < 2 ? kUsage : kOk;
+        if (args.size() < 2) {
+            std::fputs(kUsageText, stderr);
+            return kUsage;
+        }
+        print(QByteArray(kUsageText));
+        return finish(kOk);
     }
     if (args[1] == QLatin1String("--version")) {
-        std::printf("orvexctl %s\n", ORVEX_VERSION);
-        return kOk;
+        print(QByteArrayLiteral("orvexctl " ORVEX_VERSION "\n"));
+        return finish(kOk);
     }
     // "orvexctl help write" is "orvexctl write --help".
     if (args[1] == QLatin1String("help")) {
         if (args.size() == 2) {
-            std::fputs(kUsageText, stdout);
-            return kOk;
+            print(QByteArray(kUsageText));
+            return finish(kOk);
         }
         args = QStringList{args[0], args[2], QStringLiteral("--help")};
     }
     const QString command = args.takeAt(1);
     const std::unique_ptr<QSettings> store = openUserSettings();
     PortSettings settings(*store);
-    const int status = run(command, args, settings);
-    // What was printed must have reached standard output: a full disk or a closed pipe is a
-    // failure, not a success with a truncated sheet.
-    if (std::fflush(stdout) != 0 && gOutputError == 0)
-        gOutputError = errno;
-    if ((gOutputError != 0 || std::ferror(stdout)) && (status == kOk || status == kDiffer))
-        return fail(kCannotWrite, QStringLiteral("standard output: %1")
-                                      .arg(QString::fromLocal8Bit(std::strerror(gOutputError))));
-    return status;
+    return finish(run(command, args, settings));
 }
