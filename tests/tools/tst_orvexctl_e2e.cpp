@@ -332,6 +332,8 @@ void TestOrvexCtlEndToEnd::failedOutputsKeepTheOldFile_data() {
         << "standard output";
     QTest::newRow("ports on a closed output")
         << QStringLiteral("\"$ORVEXCTL\" ports >&-") << 6 << "standard output";
+    QTest::newRow("help on a full disk")
+        << QStringLiteral("\"$ORVEXCTL\" help write > /dev/full") << 6 << "No space left";
 }
 
 void TestOrvexCtlEndToEnd::failedOutputsKeepTheOldFile() {
