@@ -74,12 +74,20 @@ class TestOrvexCtlEndToEnd : public QObject {
     void commandLineConventions();
 
   private:
-    Run ctl(const QStringList& args) {
-        QProcess p;
+    // The environment every run gets: a settings store of the test's own.
+    QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_->filePath(QStringLiteral("config")));
-        p.setProcessEnvironment(env);
+        return env;
+    }
+    // Starts orvexctl without waiting for it, for a test that acts while it runs.
+    void start(QProcess& p, const QStringList& args) const {
+        p.setProcessEnvironment(environment());
         p.start(QStringLiteral(ORVEXCTL_PATH), args);
+    }
+    Run ctl(const QStringList& args) {
+        QProcess p;
+        start(p, args);
         p.waitForFinished(15000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
@@ -88,8 +96,7 @@ class TestOrvexCtlEndToEnd : public QObject {
     // program is run under: a closed or full standard output, a file size limit.
     Run shell(const QString& script) {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_->filePath(QStringLiteral("config")));
+        QProcessEnvironment env = environment();
         env.insert(QStringLiteral("ORVEXCTL"), QStringLiteral(ORVEXCTL_PATH));
         env.insert(QStringLiteral("D"), dir_->path());
         p.setProcessEnvironment(env);
@@ -408,11 +415,7 @@ void TestOrvexCtlEndToEnd::interruptedWriteClosesThePort() {
     Sim sim(path("panel"), {QStringLiteral("--ack-address"), QStringLiteral("9")});
     put("good.json", toJson(ConfigFile{}));
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ORVEXCTL_PATH),
-            {QStringLiteral("write"), path("good.json"), QStringLiteral("-d"), path("panel")});
+    start(p, {QStringLiteral("write"), path("good.json"), QStringLiteral("-d"), path("panel")});
     QTRY_VERIFY(sim.log().contains(QStringLiteral("rx write-3")));
     p.terminate(); // SIGTERM
     QVERIFY(p.waitForFinished(5000));
@@ -462,12 +465,8 @@ void TestOrvexCtlEndToEnd::oneDeviceByTwoNames() {
     Sim sim(path("panel"), {QStringLiteral("--ack-address"), QStringLiteral("9")});
     put("good.json", toJson(ConfigFile{}));
     QProcess writer;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
-    writer.setProcessEnvironment(env);
-    writer.start(QStringLiteral(ORVEXCTL_PATH),
-                 {QStringLiteral("write"), path("good.json"), QStringLiteral("-q"),
-                  QStringLiteral("-d"), path("panel")});
+    start(writer, {QStringLiteral("write"), path("good.json"), QStringLiteral("-q"),
+                   QStringLiteral("-d"), path("panel")});
     QTRY_VERIFY(sim.log().contains(QStringLiteral("rx write-3"))); // it waits for the ack now
     const Run other = ctl({QStringLiteral("read"), QStringLiteral("-q"), QStringLiteral("-d"),
                            QFileInfo(path("panel")).canonicalFilePath()});
