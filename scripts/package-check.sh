@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian packages (scripts/package.sh) and checks them as a distribution would:
+# Builds the packages (scripts/package.sh) and checks the Debian ones as a distribution would:
 # lintian, the hardening of the three programs, the validators of the desktop entry, metainfo
 # and manual pages, that orvexctl pulls in no GUI library, a second build from a clone in
 # another folder that must give the same bytes, then an install, each program started from the
-# PATH, and a purge that leaves nothing behind. Meant for CI (root on a fresh Debian 12);
-# elsewhere it installs with sudo.
+# PATH, and a purge that leaves nothing behind; then the Windows zip and installer under wine
+# (scripts/windows/package-check.sh). Meant for CI (root on a fresh Debian 12); elsewhere it
+# installs with sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -117,7 +118,7 @@ if [ -n "$(git status --porcelain 2>/dev/null)" ] || ! git rev-parse HEAD >/dev/
     fail "the tree has uncommitted changes: the second build, of a clone, would differ"
 fi
 git clone -q "$PWD" "$work/another/folder/orvex-config"
-(cd "$work/another/folder/orvex-config" && env -u SOURCE_DATE_EPOCH bash scripts/package.sh) \
+(cd "$work/another/folder/orvex-config" && env -u SOURCE_DATE_EPOCH bash scripts/package.sh --deb) \
     >"$work/second-build.log" 2>&1 || {
     tail -n 40 "$work/second-build.log"
     fail "the second build failed"
@@ -173,3 +174,6 @@ while read -r path; do
 done <<<"$files"
 [ -z "$left" ] || fail "left behind after the purge: $left"
 echo "purged; none of their $(wc -l <<<"$files") paths is left but shared folders"
+
+echo "=== windows packages ==="
+bash scripts/windows/package-check.sh

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: an optimised build, then one under ASan and UBSan.
-# Warnings are errors here, as in CI. Then the Clang build and the fuzz targets (scripts/fuzz.sh):
-# always, so that every run proves Clang builds everything, but for 5 s a target unless CI=true
-# (60 s) or FUZZ_SECONDS says otherwise.
+# Warnings are errors here, as in CI. Then the Windows build and its tests under wine
+# (scripts/windows/test.sh; Qt for Windows is built the first time only). Then the Clang build
+# and the fuzz targets (scripts/fuzz.sh): always, so that every run proves Clang builds
+# everything, but for 5 s a target unless CI=true (60 s) or FUZZ_SECONDS says otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +25,9 @@ for preset in ci-release ci-asan; do
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --preset "$preset" -j "$jobs"
 done
+
+echo "=== windows ==="
+JOBS=$jobs bash scripts/windows/test.sh
 
 if [ "${CI:-}" = "true" ]; then
     fuzz_default=60
@@ -49,8 +53,8 @@ if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && command -v runuser >/dev
     done
 fi
 
-# In CI, the Debian packages too: built twice and compared, linted, validated, installed,
-# started and purged.
+# In CI, the packages too: the Debian ones built twice and compared, linted, validated,
+# installed, started and purged; the Windows zip and installer checked under wine.
 if [ "${CI:-}" = "true" ]; then
     echo "=== package ==="
     bash scripts/package-check.sh

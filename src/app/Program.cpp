@@ -6,10 +6,10 @@ namespace orvex {
 
 Program::Program(QSettings& store, MessageSink& messages)
     : messages_(messages), settings_(store), window_(messages),
-      port_([this](int n) { return settings_.devicePathForPort(n); }),
-      link_(window_, port_, sleeper_, settings_,
+      port_(makeSerialPort([this](int n) { return settings_.devicePathForPort(n); })),
+      link_(window_, *port_, sleeper_, settings_,
             [this] { SetupDialog::showOnce(messages_, settings_, &window_); }) {
-    link_.listenTo(port_);
+    link_.listenTo(*port_);
 }
 
 } // namespace orvex

@@ -2,9 +2,11 @@
 
 #include "AppLink.h"
 #include "MainWindow.h"
+#include "NotifyingPort.h"
 #include "PortSettings.h"
-#include "QtSerialPort.h"
 #include "ThreadSleeper.h"
+
+#include <memory>
 
 class QSettings;
 
@@ -25,7 +27,7 @@ class Program {
     MessageSink& messages_;
     PortSettings settings_;
     MainConfigWindow window_;
-    QtSerialPort port_;
+    std::unique_ptr<NotifyingPort> port_;
     ThreadSleeper sleeper_;
     AppLink link_;
 };

@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "FocusRing.h"
 #include "Placement.h"
 #include "PortSettings.h"
 #include "QuitOnSignals.h"
@@ -18,6 +19,7 @@ Startup::Startup(QApplication& app) {
     QCoreApplication::setApplicationName(QStringLiteral("orvex-config"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvex01.orvexconfig"));
     QApplication::setWindowIcon(windowIcon());
+    useFocusRing();
     quitOnTerminationSignals(app);
     store_ = openUserSettings();
     program_ = std::make_unique<Program>(*store_, messages_);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QSerialPortInfo>
 #include <QString>
 
 #include <optional>
@@ -20,13 +19,18 @@ struct DeviceInfo {
     QString byId; // its /dev/serial/by-id name, where there is one
 };
 
-// `present` is what QSerialPortInfo::availablePorts() gave; it enumerates every device, so a
-// caller describing several takes it once.
-[[nodiscard]] DeviceInfo deviceInfo(const QString& path, const QList<QSerialPortInfo>& present);
+// The serial ports the system lists now, each with what it tells of it: QSerialPortInfo's list
+// on POSIX; on Windows the COM ports SetupAPI and the registry know.
+[[nodiscard]] QList<DeviceInfo> presentPorts();
+
+// `present` is what presentPorts() gave; it enumerates every device, so a caller describing
+// several takes it once.
+[[nodiscard]] DeviceInfo deviceInfo(const QString& path, const QList<DeviceInfo>& present);
 // One fact a line: "Opens /dev/ttyUSB0", present or not, then what is known.
 [[nodiscard]] QString describe(const DeviceInfo& info);
 
-// An absolute path to a character device that exists (a symlink to one counts).
+// An absolute path to a character device that exists (a symlink to one counts); on Windows a
+// COM port that is present, named "COM7" or "\\.\COM7".
 [[nodiscard]] bool isSerialDevicePath(const QString& text);
 
 } // namespace orvex

@@ -235,16 +235,21 @@ std::string LinkController::portInUse() const {
 }
 
 // What failed first, what was used, and what to check; the port's own failure leads.
+// The port's own failure, which names any program sharing the device; else such a program,
+// which may have taken the reply.
+std::string LinkController::failureLead() const {
+    const std::string lead = portFailure_.empty() ? port_.sharers() : portFailure_;
+    return lead.empty() ? lead : lead + "\n";
+}
+
 std::string LinkController::uploadFailDetail() {
-    std::string detail = portFailure_.empty() ? "" : portFailure_ + "\n";
-    return detail + "No whole reply to the read came within " +
+    return failureLead() + "No whole reply to the read came within " +
            std::to_string(kUploadTimeoutTicks) + " s on " + portInUse() +
            ". Check the cable and the adapter, and that the panel is powered.";
 }
 
 std::string LinkController::downloadFailDetail() {
-    std::string detail = portFailure_.empty() ? "" : portFailure_ + "\n";
-    return detail + "The panel at address " + std::to_string(writeAddress_) +
+    return failureLead() + "The panel at address " + std::to_string(writeAddress_) +
            " did not acknowledge the write within " + std::to_string(kDownloadTimeoutTicks) +
            " s on " + portInUse() +
            ". Check the cable and the adapter, that the panel is powered, and " +

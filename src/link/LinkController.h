@@ -58,6 +58,7 @@ class LinkController {
     [[nodiscard]] std::string portInUse() const;
     [[nodiscard]] static std::string partlySent(std::size_t framesSent);
     [[nodiscard]] static LinkOutcome ignored();
+    [[nodiscard]] std::string failureLead() const;
     [[nodiscard]] std::string uploadFailDetail();
     [[nodiscard]] std::string downloadFailDetail();
     void replayDeferred();

@@ -52,6 +52,8 @@ class SerialPort {
     virtual void close() = 0;
     // The device the last open() used, for the user; empty when it has no name to show.
     virtual std::string device() const { return {}; }
+    // Other programs that have the device open too, for the user; empty when none are known.
+    virtual std::string sharers() const { return {}; }
 };
 
 // The blocking pauses between write frames and before reading a reply.

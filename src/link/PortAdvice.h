@@ -4,27 +4,60 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace orvex {
 
 // Why a serial device could not be opened, in words a user can act on. Each function gives
-// the lines that follow "<device>: <system reason>" in the detail of "Invalid Port Number.".
+// the lines that follow "<device>: <system reason>" in the detail of "Invalid Port Number.",
+// so none of them says that reason again.
 namespace portadvice {
 
-// A device that is not there, with the serial devices that are (path and description).
+// The Com number that opens a device, if one does.
+using PortOpening = std::function<std::optional<int>(const QString& device)>;
+
+// A device that is not there, with the serial devices that are (path, description and the
+// Com number that opens each).
 struct PresentDevice {
     QString path;
     QString description;
+    std::optional<int> port;
 };
 [[nodiscard]] QString missingDevice(const QString& device, const QList<PresentDevice>& present);
-[[nodiscard]] QList<PresentDevice> presentDevices();
+[[nodiscard]] QList<PresentDevice> presentDevices(const PortOpening& portOpening = {});
 
-// A device this user may not open. `inGroup`: the user is a member of the device's group;
-// `sessionHasGroup`: the running session already has it (it does not until the user logs in
-// again after being added).
-[[nodiscard]] QString permissionDenied(const QString& device, const QString& group, bool inGroup,
-                                       bool sessionHasGroup);
+// Who may open a device, as `ls -l` shows it, and where this user stands with its group.
+struct DeviceAccess {
+    unsigned mode = 0; // st_mode: the file type and permission bits
+    QString owner;
+    QString group;
+    bool inGroup = false;         // the user is listed in `group`
+    bool sessionHasGroup = false; // the running session has it (not until the user logs in
+                                  // again after being added)
+};
+// The group this system gives serial devices to, and where this user stands with it.
+struct SerialGroup {
+    QString name = QStringLiteral("dialout");
+    bool exists = true;
+    bool inGroup = false;
+    bool sessionHasGroup = false;
+};
+// What a udev rule can know the device by: its USB ids where known, else its kernel name.
+struct RuleMatch {
+    std::optional<quint16> vendorId;
+    std::optional<quint16> productId;
+    QString kernelName; // "ttyUSB0", "pts/3"
+};
+
+// "crw-rw----", as `ls -l` shows the mode.
+[[nodiscard]] QString modeText(unsigned mode);
+// A udev rule that gives the device to `group`, read and write for the group.
+[[nodiscard]] QString udevRule(const RuleMatch& match, const QString& group);
+// A device this user may not open. Joining the device's group is advised only when that
+// group may read and write it and is not a system group (root, tty) that would give far more.
+[[nodiscard]] QString permissionDenied(const QString& device, const DeviceAccess& access,
+                                       const SerialGroup& serialGroup, const RuleMatch& match);
 
 // The lock file another program holds, or left behind.
 struct LockHolder {
@@ -39,8 +72,26 @@ struct LockHolder {
 [[nodiscard]] QStringList systemLockFolders();
 [[nodiscard]] QString locked(const QString& device, const LockHolder& holder);
 
+// A process that has the device open, whether or not it took a lock file.
+struct OpenHolder {
+    qint64 pid = 0;
+    QString command; // empty when unknown
+    friend bool operator==(const OpenHolder&, const OpenHolder&) = default;
+};
+// The processes under `procRoot` (laid out as /proc) with a descriptor on `device`, by pid.
+// Only those whose descriptors this user may read are found.
+[[nodiscard]] QList<OpenHolder> openHolders(const QString& device,
+                                            const QString& procRoot = QStringLiteral("/proc"));
+// `holders` empty: another program, which this user may not see, has it.
+[[nodiscard]] QString heldOpen(const QString& device, const QList<OpenHolder>& holders);
+// For a device that failed while open, or gave no answer: others that have it too, or nothing.
+[[nodiscard]] QString sharedWith(const QString& device, const QList<OpenHolder>& others);
+
 // All of the above for a failed open, from what the system says about the device now.
-[[nodiscard]] QString explainOpenFailure(const QString& device, QSerialPort::SerialPortError error);
+// `systemReason` is the reason the detail already gives.
+[[nodiscard]] QString explainOpenFailure(const QString& device, QSerialPort::SerialPortError error,
+                                         const QString& systemReason = {},
+                                         const PortOpening& portOpening = {});
 
 } // namespace portadvice
 } // namespace orvex

@@ -2,6 +2,7 @@
 
 #include "Numbers.h"
 #include "OutsideText.h"
+#include "PortPlatform.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,14 +15,6 @@ namespace orvex {
 namespace {
 
 const QString kCommPortKey = QStringLiteral("Setting/Comm Port");
-
-QString defaultDevice(int n) {
-#ifdef Q_OS_WIN
-    return QStringLiteral("COM%1").arg(n);
-#else
-    return QStringLiteral("/dev/ttyUSB%1").arg(n - 1);
-#endif
-}
 
 // QSettings tells only that a file could not be read or written; the system says why.
 QString reasonFor(const QString& path) {
@@ -79,7 +72,7 @@ std::optional<int> PortSettings::portFor(const QString& path) const {
             return n;
     for (int n = kMinPortNumber; n <= kMaxPortNumber; ++n)
         if (!store_.contains(QStringLiteral("Ports/Com%1").arg(n)) &&
-            !QFileInfo::exists(defaultDevice(n)))
+            !deviceExists(defaultDeviceForPort(n)))
             return n;
     return std::nullopt;
 }
@@ -106,13 +99,25 @@ PortResult PortSettings::store(const QList<QPair<QString, QString>>& values) {
 
 std::string PortSettings::problem(const char* what) const {
     const QString path = store_.fileName();
+    // Qt names the key as "\HKEY_CURRENT_USER\Software\..." and does not say why it failed.
+    if (settingsInRegistry(store_))
+        return "The registry key " +
+               shortened(path.mid(path.startsWith(QLatin1Char('\\')) ? 1 : 0).toStdString()) + " " +
+               what + ".";
     return "The settings file " + shortened(path.toStdString()) + " " + what + ": " +
            shortened(reasonFor(path).toStdString()) + ".";
 }
 
 QString PortSettings::devicePathForPort(int n) const {
     const QString stored = store_.value(QStringLiteral("Ports/Com%1").arg(n)).toString();
-    return stored.isEmpty() ? defaultDevice(n) : stored;
+    return stored.isEmpty() ? defaultDeviceForPort(n) : stored;
+}
+
+std::optional<int> PortSettings::portOpening(const QString& device) const {
+    for (int n = kMinPortNumber; n <= kMaxPortNumber; ++n)
+        if (sameDevice(devicePathForPort(n), device))
+            return n;
+    return std::nullopt;
 }
 
 std::unique_ptr<QSettings> openUserSettings() {

@@ -31,6 +31,9 @@ class PortSettings {
     // The device port n opens: key "Ports/Com<n>" (e.g. Com1=/dev/ttyUSB0) when stored,
     // otherwise COM<n> on Windows and /dev/ttyUSB<n-1> elsewhere.
     [[nodiscard]] QString devicePathForPort(int n) const;
+    // The lowest port number that opens `device`, under whatever name; none for a device that
+    // is not there.
+    [[nodiscard]] std::optional<int> portOpening(const QString& device) const;
 
     // Chooses a device by its path: maps it to a port number (the one it is mapped to already,
     // else the lowest with no mapping whose default device does not exist), and stores that
@@ -49,7 +52,8 @@ class PortSettings {
 };
 
 // The user's own store: organization and application "ORVEX-01" (on Linux
-// $XDG_CONFIG_HOME/ORVEX-01/ORVEX-01.conf).
+// $XDG_CONFIG_HOME/ORVEX-01/ORVEX-01.conf, on Windows the registry key
+// HKEY_CURRENT_USER\Software\ORVEX-01\ORVEX-01).
 [[nodiscard]] std::unique_ptr<QSettings> openUserSettings();
 
 // A whole number 1..255, else nullopt.

@@ -1,13 +1,14 @@
 #include "QtSerialPort.h"
 
 #include "LineTime.h"
-#include "OutsideText.h"
+#include "LinkTrace.h"
+#include "Numbers.h"
 #include "PortAdvice.h"
+#include "PortPlatform.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QLoggingCategory>
 #include <QThread>
-#include <QTime>
 
 #ifdef Q_OS_UNIX
 #include <sys/ioctl.h>
@@ -23,18 +24,6 @@ constexpr int kMaxReadPolls = 1000;
 constexpr unsigned long kDrainPollMs = 1;
 static_assert(kBaudRate == QSerialPort::Baud9600);
 
-// The link's trace, for when something goes wrong: off unless asked for with
-// QT_LOGGING_RULES="orvex.link.debug=true".
-Q_LOGGING_CATEGORY(lcLink, "orvex.link", QtInfoMsg)
-
-void trace(const char* direction, const QString& device, const char* data, qint64 size) {
-    if (!lcLink().isDebugEnabled() || size <= 0)
-        return;
-    qCDebug(lcLink).noquote() << QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))
-                              << device << direction
-                              << QByteArray::fromRawData(data, size).toHex(' ');
-}
-
 bool isFault(QSerialPort::SerialPortError error) {
     // A hung-up device shows as a read error that repeats on every event-loop pass until
     // the port is closed, so it counts as a fault like a vanished one.
@@ -44,8 +33,13 @@ bool isFault(QSerialPort::SerialPortError error) {
 
 } // namespace
 
+std::unique_ptr<NotifyingPort> makeSerialPort(NotifyingPort::DeviceForPort devices,
+                                              QObject* parent) {
+    return std::make_unique<QtSerialPort>(std::move(devices), parent);
+}
+
 QtSerialPort::QtSerialPort(DeviceForPort deviceForPort, QObject* parent)
-    : QObject(parent), deviceForPort_(std::move(deviceForPort)) {
+    : NotifyingPort(std::move(deviceForPort), parent) {
     connect(&port_, &QSerialPort::readyRead, this, [this] {
         if (!reading_)
             emit dataReceived();
@@ -58,32 +52,30 @@ bool QtSerialPort::isOpen() const {
 }
 
 PortResult QtSerialPort::open(int port) {
-    device_ = deviceForPort_(port);
-    port_.setPortName(device_);
+    port_.setPortName(nameDevice(port));
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setParity(QSerialPort::NoParity);
     port_.setDataBits(QSerialPort::Data8);
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
-        const QString advice = portadvice::explainOpenFailure(device_, port_.error());
-        const PortResult opened = failure(port_.errorString());
-        return advice.isEmpty()
-                   ? opened
-                   : PortResult::failure(opened.detail() + "\n" + advice.toStdString());
+        const QString advice = portadvice::explainOpenFailure(
+            openedDevice(), port_.error(), port_.errorString(),
+            [this](const QString& device) { return portOpening(device); });
+        return failure(port_.errorString(), advice);
     }
-    failedSignalled_ = false;
+    armFailed();
     return PortResult::success();
 }
 
 PortResult QtSerialPort::send(const Bytes& frame) {
     if (!port_.isOpen())
         return failure(QStringLiteral("the port is not open"));
-    const QDeadlineTimer deadline(sendBoundMs_);
+    const QDeadlineTimer deadline(sendBoundMs());
     QElapsedTimer sending;
     sending.start();
     const auto size = static_cast<qint64>(frame.size());
-    trace("tx", device_, reinterpret_cast<const char*>(frame.data()), size);
+    traceBytes("tx", openedDevice(), reinterpret_cast<const char*>(frame.data()), size);
     if (port_.write(reinterpret_cast<const char*>(frame.data()), size) != size)
         return failure(port_.errorString());
     if (!waitUntilWritten(deadline) || !waitUntilLineDrained(deadline)) {
@@ -92,7 +84,7 @@ PortResult QtSerialPort::send(const Bytes& frame) {
             port_.clear(QSerialPort::Output);
         if (isFault(port_.error()))
             return failure(port_.errorString());
-        return failure(QStringLiteral("the frame was not sent within %1 ms").arg(sendBoundMs_));
+        return sendTimedOut();
     }
     waitForLineTime(lineTime(frame.size()).count() - sending.nsecsElapsed());
     return PortResult::success();
@@ -150,7 +142,7 @@ Bytes QtSerialPort::readAll() {
     if (port_.error() == QSerialPort::TimeoutError)
         port_.clearError();
     const QByteArray data = port_.readAll();
-    trace("rx", device_, data.constData(), data.size());
+    traceBytes("rx", openedDevice(), data.constData(), data.size());
     const auto* first = reinterpret_cast<const std::uint8_t*>(data.constData());
     return Bytes(first, first + data.size());
 }
@@ -160,15 +152,30 @@ void QtSerialPort::close() {
 }
 
 void QtSerialPort::onError(QSerialPort::SerialPortError error) {
-    if (!isFault(error) || !port_.isOpen() || failedSignalled_)
+    if (!isFault(error) || !port_.isOpen() || !firstFailure())
         return;
-    failedSignalled_ = true;
-    emit failed(QString::fromStdString(failure(port_.errorString()).detail()));
+    emit failed(QString::fromStdString(
+        failure(port_.errorString(), QString::fromStdString(sharers())).detail()));
 }
 
-PortResult QtSerialPort::failure(const QString& reason) const {
-    return PortResult::failure(shortened(device_.toStdString()) + ": " +
-                               shortened(reason.toStdString()));
+std::string QtSerialPort::sharers() const {
+    const QString& device = openedDevice();
+    if (device.isEmpty())
+        return {};
+    QList<portadvice::OpenHolder> others = portadvice::openHolders(device);
+    others.removeIf([](const portadvice::OpenHolder& h) {
+        return h.pid == QCoreApplication::applicationPid();
+    });
+    return portadvice::sharedWith(device, others).toStdString();
+}
+
+std::optional<int> QtSerialPort::portOpening(const QString& device) const {
+    if (portForDevice_)
+        return portForDevice_(device);
+    for (int n = kMinPortNumber; n <= kMaxPortNumber; ++n)
+        if (sameDevice(deviceForPort(n), device))
+            return n;
+    return std::nullopt;
 }
 
 } // namespace orvex

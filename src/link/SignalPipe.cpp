@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <unistd.h>
@@ -76,6 +77,10 @@ TerminationSignals* watchTerminationSignals() {
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(sig, &sa, nullptr);
     return &*watch;
+}
+
+const char* signalName(int sig) {
+    return ::strsignal(sig);
 }
 
 } // namespace orvex

@@ -2,9 +2,9 @@
 
 #include "MainWindow.h"
 #include "Messages.h"
+#include "NotifyingPort.h"
 #include "Numbers.h"
 #include "PortSettings.h"
-#include "QtSerialPort.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -52,9 +52,9 @@ void AppLink::onPortFailed(const QString& reason) {
     controller_->onPortFailed(reason.toStdString());
 }
 
-void AppLink::listenTo(QtSerialPort& port) {
-    connect(&port, &QtSerialPort::dataReceived, this, &AppLink::onPortData);
-    connect(&port, &QtSerialPort::failed, this, &AppLink::onPortFailed);
+void AppLink::listenTo(NotifyingPort& port) {
+    connect(&port, &NotifyingPort::dataReceived, this, &AppLink::onPortData);
+    connect(&port, &NotifyingPort::failed, this, &AppLink::onPortFailed);
 }
 
 // Encoding may show its own message first, whatever the link is doing.

@@ -11,7 +11,7 @@ namespace orvex {
 class MainConfigWindow;
 class MessageSink;
 class PortSettings;
-class QtSerialPort;
+class NotifyingPort;
 
 // The window's side of the link: its menu entries, the Change button, the one-second timer and
 // the port's notifications reach the controller as typed calls. It encodes what the window
@@ -31,7 +31,7 @@ class AppLink : public QObject, public LinkHost, public Clock {
     void onPortData();
     void onPortFailed(const QString& reason);
     // Routes the real port's notifications to the two handlers above.
-    void listenTo(QtSerialPort& port);
+    void listenTo(NotifyingPort& port);
 
     CommPortSetting commPortSetting() const override;
     void finished(const LinkOutcome& outcome) override;

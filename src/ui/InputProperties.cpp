@@ -1,6 +1,7 @@
 #include "InputProperties.h"
 
 #include "Layout.h"
+#include "OptionKeys.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -139,6 +140,7 @@ void InputProperties::buildChildren() {
         if (auto* option = qobject_cast<QRadioButton*>(elements_[i]))
             styleOption(option);
     }
+    useNativeOptionKeys(this);
 }
 
 // Reactions hang on toggled, not clicked, so that program steps on an element run them as the

@@ -4,6 +4,7 @@
 #include "InputPages.h"
 #include "InputProperties.h"
 #include "Layout.h"
+#include "OptionKeys.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -109,19 +110,31 @@ constexpr struct {
 };
 
 // The menu bar, left to right; a row without an entry is a command on the bar itself. The
-// shortcuts are shown beside the entries; the captions stay as they are.
+// shortcuts are shown beside the entries; the captions stay as they are, with the letter that
+// Alt opens them by underlined. No two letters repeat on the bar or within a menu.
 constexpr struct {
     const char* menu;
     const char* menuName;
+    char menuKey;
     const char* entry;
     const char* entryName;
+    char entryKey;
     const char* shortcut;
 } kMenus[] = {
-    {"File", "mnuFile", "Exit", "mnuExit", "Ctrl+Q"},
-    {"Communication Setting", "mnuComSetting", nullptr, nullptr, "Ctrl+,"},
-    {"Read/WriteConfig", "mnuReadWrite", "WriteConfig.", "mnuDownload", "Ctrl+W"},
-    {"Read/WriteConfig", "mnuReadWrite", "ReadConfig.", "mnuUpload", "Ctrl+R"},
+    {"File", "mnuFile", 'F', "Exit", "mnuExit", 'x', "Ctrl+Q"},
+    {"Communication Setting", "mnuComSetting", 'C', nullptr, nullptr, 0, "Ctrl+,"},
+    {"Read/WriteConfig", "mnuReadWrite", 'R', "WriteConfig.", "mnuDownload", 'W', "Ctrl+W"},
+    {"Read/WriteConfig", "mnuReadWrite", 'R', "ReadConfig.", "mnuUpload", 'R', "Ctrl+R"},
 };
+
+// The caption with its first `key` marked as the mnemonic.
+QString withMnemonic(const char* caption, char key) {
+    QString text = QLatin1String(caption);
+    const qsizetype at = text.indexOf(QLatin1Char(key));
+    if (at < 0)
+        qFatal("menu caption %s has no %c", caption, key);
+    return text.insert(at, QLatin1Char('&'));
+}
 
 } // namespace
 
@@ -155,6 +168,9 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     // to fit a small screen, scrolls it rather than hiding what lies beyond its edges.
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
+    // It scrolls to whatever takes focus; as a focus stop of its own it would be an invisible
+    // one after the last input.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     auto* central = new QWidget;
     scroll->setWidget(central);
@@ -204,16 +220,16 @@ void MainConfigWindow::buildMenus() {
     for (const auto& row : kMenus) {
         QAction* action = nullptr;
         if (!row.entry) {
-            action = menuBar()->addAction(QLatin1String(row.menu));
+            action = menuBar()->addAction(withMnemonic(row.menu, row.menuKey));
             action->setObjectName(QLatin1String(row.menuName));
             addAction(action); // a command on the bar takes its shortcut from the window
             menu = nullptr;
         } else {
             if (!menu || menu->objectName() != QLatin1String(row.menuName)) {
-                menu = menuBar()->addMenu(QLatin1String(row.menu));
+                menu = menuBar()->addMenu(withMnemonic(row.menu, row.menuKey));
                 menu->setObjectName(QLatin1String(row.menuName));
             }
-            action = menu->addAction(QLatin1String(row.entry));
+            action = menu->addAction(withMnemonic(row.entry, row.entryKey));
             action->setObjectName(QLatin1String(row.entryName));
         }
         action->setShortcut(QKeySequence(QLatin1String(row.shortcut)));
@@ -247,6 +263,8 @@ void MainConfigWindow::takeControls(const BuiltControls& c) {
                 model_.selectFlashRate(rate);
         });
     }
+    useNativeOptionKeys(c.find("fraNoOfPoint"));
+    useNativeOptionKeys(c.find("fraFlash"));
     chkAutoAck_ = c.get<QCheckBox>("chkAutoAck");
     cbbAutoAckTime_ = c.get<EditableList>("cbbAutoAckTime");
     label1_ = c.get<QLabel>("Label1");

@@ -35,7 +35,50 @@ QString bounded(const QString& text, int max) {
     return QString::fromStdString(shortened(text.toStdString(), std::size_t(max)));
 }
 
+// A word in pieces of at most `width`, broken after a '/'; a piece without one stays whole up to
+// `hard`, and is cut there beyond it.
+QStringList pieces(QString word, qsizetype width, qsizetype hard) {
+    QStringList out;
+    while (word.size() > width) {
+        qsizetype cut = word.lastIndexOf(QLatin1Char('/'), width - 1) + 1;
+        if (cut <= 0)
+            cut = word.size() <= hard ? word.size() : hard;
+        if (cut >= word.size())
+            break;
+        out << word.left(cut);
+        word = word.mid(cut);
+    }
+    return out << word;
+}
+
+QStringList wrappedLine(const QString& line, qsizetype columns) {
+    const qsizetype hard = 2 * columns;
+    if (line.startsWith(QLatin1String("  ")))
+        return pieces(line, hard, hard);
+    QStringList out;
+    QString current;
+    for (const QString& word : line.split(QLatin1Char(' '))) {
+        if (!current.isEmpty() && current.size() + 1 + word.size() <= columns) {
+            current += QLatin1Char(' ') + word;
+            continue;
+        }
+        if (!current.isEmpty())
+            out << current;
+        QStringList parts = pieces(word, columns, hard);
+        current = parts.takeLast();
+        out << parts;
+    }
+    return out << current;
+}
+
 } // namespace
+
+QString wrappedDetail(const QString& text, int columns) {
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        lines << wrappedLine(line, std::max(columns, 1));
+    return lines.join(QLatin1Char('\n'));
+}
 
 std::unique_ptr<QMessageBox> MessageBoxSink::makeBox(QWidget* parent, Icon icon,
                                                      const QString& text, const QString& detail) {
@@ -45,10 +88,13 @@ std::unique_ptr<QMessageBox> MessageBoxSink::makeBox(QWidget* parent, Icon icon,
     box->setText(bounded(text, kMaxShownText));
     box->setIcon(boxIcon(icon));
     if (!detail.isEmpty()) {
-        box->setInformativeText(bounded(detail, kMaxShownText));
-        // QMessageBox leaves the informative text to Qt's guess whether it is rich text.
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        box->setInformativeText(wrappedDetail(bounded(detail, kMaxShownText), kDetailColumns));
+        // QMessageBox leaves the informative text to Qt's guess whether it is rich text, and
+        // would wrap it inside paths.
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
             label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(false);
+        }
     }
     box->setStandardButtons(QMessageBox::Ok);
     // Wide enough that a window manager need not shorten the caption to fit its title bar.

@@ -33,12 +33,20 @@ class MessageBoxSink : public MessageSink {
     static std::unique_ptr<QMessageBox> makeBox(QWidget* parent, Icon icon, const QString& text,
                                                 const QString& detail);
     static constexpr int kMaxShownText = 1000;
+    // Where the detail's lines are wrapped, in characters.
+    static constexpr int kDetailColumns = 72;
     // What a title bar takes besides its caption: its buttons, icon and margins, in pixels.
     static constexpr int kTitleBarButtons = 160;
 
   private:
     QWidget* parent_;
 };
+
+// `text` wrapped at spaces to lines of about `columns` characters, so that a path or a word is
+// never split where a box's own wrapping would split it (after a '-' or a '/'). Indented lines,
+// commands to copy, are kept whole. Only a word longer than a line is split, between its path
+// components, and only one longer than two lines is cut where it must be.
+[[nodiscard]] QString wrappedDetail(const QString& text, int columns);
 
 // A tooltip that shows `text` as it is, even when it looks like markup (a device path may).
 [[nodiscard]] QString plainToolTip(const QString& text);

@@ -5,6 +5,7 @@
 #include "LinkMessages.h"
 #include "Numbers.h"
 #include "Placement.h"
+#include "PortPlatform.h"
 #include "PortSettings.h"
 #include "Twips.h"
 
@@ -90,7 +91,7 @@ void SetupDialog::takeControls(const BuiltControls& c) {
     for (int n = 1; n <= kPortEntries; ++n)
         combo3_->addItem(QStringLiteral("Com%1").arg(n));
     // Each entry tells which device it opens and what the system knows of it.
-    const QList<QSerialPortInfo> present = QSerialPortInfo::availablePorts();
+    const QList<DeviceInfo> present = presentPorts();
     for (int i = 0; i < combo3_->count(); ++i)
         if (const std::optional<int> port = portFromEntry(combo3_->itemText(i)))
             combo3_->setItemData(
@@ -117,6 +118,8 @@ SetupDialog* SetupDialog::showOnce(MessageSink& sink, PortSettings& settings, QW
 }
 
 std::optional<int> SetupDialog::portFromEntry(const QString& text) {
+    if (const std::optional<int> own = portNumberNamedBy(text)) // "\\.\COM7" on Windows
+        return own;
     if (!text.startsWith(QLatin1String("com"), Qt::CaseInsensitive))
         return std::nullopt;
     return parsePortNumber(text.mid(3));
@@ -138,11 +141,13 @@ void SetupDialog::updatePortTip() {
 // correct it.
 void SetupDialog::accept() {
     const QString text = combo3_->currentText();
-    if (isSerialDevicePath(text)) {
+    // A Com entry first: on Windows "Com1" also names a device that is there, and would else be
+    // bound to a number of its own.
+    const std::optional<int> port = portFromEntry(text);
+    if (!port && isSerialDevicePath(text)) {
         acceptDevice(text);
         return;
     }
-    const std::optional<int> port = portFromEntry(text);
     if (!port) {
         sink_.show(MessageSink::Icon::None,
                    QString::fromUtf8(messageText(LinkMessage::InvalidPortNumber)),

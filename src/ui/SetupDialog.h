@@ -26,7 +26,8 @@ class SetupDialog : public QDialog {
     static SetupDialog* showOnce(MessageSink& sink, PortSettings& settings,
                                  QWidget* parent = nullptr);
 
-    // The port a list text names: "Com" (in any case) and a whole number 1..255.
+    // The port a list text names: "Com" (in any case) and a whole number 1..255; on Windows
+    // also a COM port's full name, "\\.\COM7".
     static std::optional<int> portFromEntry(const QString& text);
 
   private:

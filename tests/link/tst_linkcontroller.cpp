@@ -30,6 +30,9 @@ QString text(LinkMessage m) {
     return QString::fromLatin1(t.data(), qsizetype(t.size()));
 }
 
+const std::string kSharer = "/dev/ttyUSB0 is also open in screen (pid 7), which may take the "
+                            "panel's replies: close that program.";
+
 // Every fake writes what it is asked to do into one log, so tests can check the order.
 class FakePort : public SerialPort {
   public:
@@ -65,10 +68,12 @@ class FakePort : public SerialPort {
         open_ = false;
     }
     std::string device() const override { return "/dev/ttyUSB0"; }
+    std::string sharers() const override { return sharedWith; }
 
     std::optional<std::string> openError;
-    int failSend = 0; // 1-based index of the send that fails; 0 for none
-    Bytes waiting;    // what the line has delivered and readAll() will return
+    std::string sharedWith; // another program that has the device open
+    int failSend = 0;       // 1-based index of the send that fails; 0 for none
+    Bytes waiting;          // what the line has delivered and readAll() will return
     std::vector<Bytes> sent;
     std::function<void(const Bytes&)> onSend;
     std::function<void()> onReadAll;
@@ -856,27 +861,40 @@ void TestLinkController::timeoutDetails_data() {
     QTest::addColumn<LinkState>("transfer");
     QTest::addColumn<int>("ticks");
     QTest::addColumn<bool>("portFails");
+    QTest::addColumn<bool>("shared");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("told"); // parts of the detail, the first one leading it
     const QString failure = QStringLiteral("/dev/ttyUSB0: Input/output error");
+    const QString sharer = QString::fromStdString(kSharer);
     const QStringList read = strings({"No whole reply", "Com1 (/dev/ttyUSB0)", "cable", "powered"});
     const QStringList write = strings({"The panel at address 7", "Com1 (/dev/ttyUSB0)", "cable",
                                        "powered", "current address box"});
-    QTest::newRow("read") << LinkState::Upload << 4 << false << "UPLOAD FAIL." << read;
-    QTest::newRow("write") << LinkState::Download << 3 << false << "DOWNLOAD FAIL." << write;
+    QTest::newRow("read") << LinkState::Upload << 4 << false << false << "UPLOAD FAIL." << read;
+    QTest::newRow("write") << LinkState::Download << 3 << false << false << "DOWNLOAD FAIL."
+                           << write;
     QTest::newRow("read, port failed")
-        << LinkState::Upload << 4 << true << "UPLOAD FAIL." << QStringList{failure} + read;
-    QTest::newRow("write, port failed")
-        << LinkState::Download << 3 << true << "DOWNLOAD FAIL." << QStringList{failure} + write;
+        << LinkState::Upload << 4 << true << false << "UPLOAD FAIL." << QStringList{failure} + read;
+    QTest::newRow("write, port failed") << LinkState::Download << 3 << true << false
+                                        << "DOWNLOAD FAIL." << QStringList{failure} + write;
+    QTest::newRow("read, device shared")
+        << LinkState::Upload << 4 << false << true << "UPLOAD FAIL." << QStringList{sharer} + read;
+    QTest::newRow("write, device shared") << LinkState::Download << 3 << false << true
+                                          << "DOWNLOAD FAIL." << QStringList{sharer} + write;
+    // The port's failure names any sharer itself.
+    QTest::newRow("read, port failed, device shared")
+        << LinkState::Upload << 4 << true << true << "UPLOAD FAIL." << QStringList{failure} + read;
 }
 
 void TestLinkController::timeoutDetails() {
     QFETCH(LinkState, transfer);
     QFETCH(int, ticks);
     QFETCH(bool, portFails);
+    QFETCH(bool, shared);
     QFETCH(QStringList, told);
     Rig rig;
     rig.address = 7;
+    if (shared)
+        rig.port.sharedWith = kSharer;
     rig.enter(transfer);
     if (portFails)
         rig.link.onPortFailed("/dev/ttyUSB0: Input/output error");
@@ -887,6 +905,7 @@ void TestLinkController::timeoutDetails() {
     QVERIFY2(detail.startsWith(told[0]), qPrintable(detail));
     for (const QString& part : told)
         QVERIFY2(detail.contains(part), qPrintable(part + QStringLiteral(" | ") + detail));
+    QCOMPARE(detail.count(QStringLiteral("also open in")), shared && !portFails ? 1 : 0);
 
     // The next transfer starts clean: a failure it does not meet is not told again.
     rig.forget();

@@ -1,74 +1,207 @@
 #include "DeviceInfo.h"
-#include "PortAdvice.h"
+#include "PortAdviceWin.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace orvex;
+// Lock files, groups, /proc and character devices are POSIX's; the Windows texts are tested
+// everywhere.
+#ifdef Q_OS_UNIX
+#include "PortAdvice.h"
+#include "Pty.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace orvex::portadvice;
+using orvex::test::Pty;
+
+Q_DECLARE_METATYPE(orvex::portadvice::DeviceAccess)
+Q_DECLARE_METATYPE(orvex::portadvice::SerialGroup)
+Q_DECLARE_METATYPE(orvex::portadvice::RuleMatch)
+#endif
+
+using namespace orvex;
 
 Q_DECLARE_METATYPE(orvex::DeviceInfo)
+Q_DECLARE_METATYPE(orvex::winport::Fault)
 
 class TestPortAdvice : public QObject {
     Q_OBJECT
   private slots:
+#ifdef Q_OS_UNIX
     void missingDeviceListsWhatIsThere_data();
     void missingDeviceListsWhatIsThere();
     void permissionSaysWhatToDo_data();
     void permissionSaysWhatToDo();
+    void modeIsShownAsLsDoes_data();
+    void modeIsShownAsLsDoes();
+    void holdersAreFoundByWhatTheyHaveOpen_data();
+    void holdersAreFoundByWhatTheyHaveOpen();
+    void holdersAreNamed_data();
+    void holdersAreNamed();
+    void aHolderWithoutLockIsNamedForReal();
     void lockHolderIsNamed_data();
     void lockHolderIsNamed();
-    void deviceIsDescribed_data();
-    void deviceIsDescribed();
     void serialDevicePaths_data();
     void serialDevicePaths();
+#endif
+    void deviceIsDescribed_data();
+    void deviceIsDescribed();
+    void missingComPortListsWhatIsThere_data();
+    void missingComPortListsWhatIsThere();
+    void comPortFailuresSayWhatToDo_data();
+    void comPortFailuresSayWhatToDo();
 };
+
+#ifdef Q_OS_UNIX
 
 void TestPortAdvice::missingDeviceListsWhatIsThere_data() {
     QTest::addColumn<QList<PresentDevice>>("present");
     QTest::addColumn<QString>("told");
     QTest::newRow("nothing") << QList<PresentDevice>{}
-                             << "/dev/ttyUSB0 does not exist. No serial devices are present: is "
-                                "the adapter plugged in?";
-    QTest::newRow("an adapter elsewhere")
-        << QList<PresentDevice>{{QStringLiteral("/dev/ttyACM0"), QStringLiteral("USB Serial")},
-                                {QStringLiteral("/dev/ttyS0"), QString()}}
-        << "/dev/ttyUSB0 does not exist. Serial devices present:\n  /dev/ttyACM0 (USB Serial)\n"
-           "  /dev/ttyS0\n'orvexctl find' tells on which of them a panel answers.";
+                             << "No serial devices are present: is the adapter plugged in?";
+    QTest::newRow("adapters elsewhere, one without a number")
+        << QList<PresentDevice>{{QStringLiteral("/dev/ttyUSB1"), QStringLiteral("FT232R USB UART"),
+                                 2},
+                                {QStringLiteral("/dev/ttyACM0"), QStringLiteral("USB Serial"), 7},
+                                {QStringLiteral("/dev/ttyS0"), QString(), std::nullopt}}
+        << "Serial devices present, with the Comm Port that opens each:\n"
+           "  Com2: /dev/ttyUSB1 (FT232R USB UART)\n"
+           "  Com7: /dev/ttyACM0 (USB Serial)\n"
+           "  /dev/ttyS0: no Com number opens it yet; type its path as the Comm Port in Setup\n"
+           "'orvexctl find' tells on which of them a panel answers.";
 }
 
+// The line before says that the device is not there; this goes on from it.
 void TestPortAdvice::missingDeviceListsWhatIsThere() {
     QFETCH(QList<PresentDevice>, present);
     QTEST(missingDevice(QStringLiteral("/dev/ttyUSB0"), present), "told");
 }
 
+namespace {
+
+constexpr unsigned kChar = 0020000;
+
+DeviceAccess access(unsigned permissions, const char* owner, const char* group, bool inGroup,
+                    bool sessionHasGroup) {
+    return {kChar | permissions, QLatin1String(owner), QLatin1String(group), inGroup,
+            sessionHasGroup};
+}
+
+const QString kRuleSteps =
+    QStringLiteral("then apply it with\n  sudo udevadm control --reload-rules && sudo udevadm "
+                   "trigger --subsystem-match=tty");
+
+// The advice before and after the steps that apply a rule.
+QString aroundRuleSteps(const char* before, const char* after = "") {
+    return QString::fromUtf8(before) + kRuleSteps + QString::fromUtf8(after);
+}
+
+} // namespace
+
 void TestPortAdvice::permissionSaysWhatToDo_data() {
-    QTest::addColumn<bool>("inGroup");
-    QTest::addColumn<bool>("sessionHasGroup");
+    QTest::addColumn<DeviceAccess>("access");
+    QTest::addColumn<SerialGroup>("serial");
+    QTest::addColumn<RuleMatch>("match");
     QTest::addColumn<QString>("told");
-    const QString join = QStringLiteral("/dev/ttyUSB0 belongs to group dialout. Add yourself to it "
-                                        "with\n  sudo usermod -aG dialout $USER\nthen log out and "
-                                        "in again.");
-    QTest::newRow("not in the group") << false << false << join;
+    const RuleMatch ftdi{0x0403, 0x6001, QStringLiteral("ttyUSB0")};
+    const RuleMatch onBoard{std::nullopt, std::nullopt, QStringLiteral("ttyS0")};
+    const SerialGroup outside{QStringLiteral("dialout"), true, false, false};
+    const SerialGroup member{QStringLiteral("dialout"), true, true, true};
+    QTest::newRow("group may open it, not in it")
+        << access(0660, "root", "dialout", false, false) << outside << ftdi
+        << "/dev/ttyUSB0 belongs to group dialout. Add yourself to it with\n  sudo usermod -aG "
+           "dialout $USER\nthen log out and in again.";
     QTest::newRow("added, session older")
-        << true << false
+        << access(0660, "root", "dialout", true, false) << outside << ftdi
         << "You are in group dialout, which may open /dev/ttyUSB0, but this session started "
            "before you were added: log out and in again.";
-    QTest::newRow("in the group and the session")
-        << true << true
-        << "/dev/ttyUSB0 belongs to group dialout, which this session is in, but its permissions "
-           "do not let the group open it (ls -l /dev/ttyUSB0 shows them).";
+    QTest::newRow("in the group and the session, yet refused")
+        << access(0660, "root", "dialout", true, true) << member << ftdi
+        << "/dev/ttyUSB0 is crw-rw---- root:dialout and this session is in group dialout, yet "
+           "the system refuses it: an access list or a security policy may forbid it (getfacl "
+           "/dev/ttyUSB0 shows the list).";
+    QTest::newRow("root's alone, ids known")
+        << access(0600, "root", "root", false, false) << outside << ftdi
+        << aroundRuleSteps(
+               "/dev/ttyUSB0 is crw------- root:root, so no group that is safe to join may read "
+               "and "
+               "write it.\nThe standard fix is a udev rule that gives it to group dialout. Put "
+               "this line in "
+               "/etc/udev/rules.d/99-orvex-serial.rules:\n  SUBSYSTEM==\"tty\", "
+               "ATTRS{idVendor}==\"0403\", ATTRS{idProduct}==\"6001\", "
+               "MODE=\"0660\", GROUP=\"dialout\"\n",
+               "\nand add yourself to group dialout with\n  sudo usermod -aG dialout $USER\nthen "
+               "log out and in again.");
+    QTest::newRow("group root may open it")
+        << access(0660, "root", "root", true, true) << member << onBoard
+        << aroundRuleSteps(
+               "/dev/ttyUSB0 is crw-rw---- root:root, so no group that is safe to join may read "
+               "and "
+               "write it.\nThe standard fix is a udev rule that gives it to group dialout. Put "
+               "this line in "
+               "/etc/udev/rules.d/99-orvex-serial.rules:\n  SUBSYSTEM==\"tty\", KERNEL==\"ttyS0\", "
+               "MODE=\"0660\", GROUP=\"dialout\"\n");
+    QTest::newRow("group tty, a console port; added to dialout, session older")
+        << access(0660, "root", "tty", false, false)
+        << SerialGroup{QStringLiteral("dialout"), true, true, false} << onBoard
+        << aroundRuleSteps(
+               "/dev/ttyUSB0 is crw-rw---- root:tty, so no group that is safe to join may read and "
+               "write it.\nThe standard fix is a udev rule that gives it to group dialout. Put "
+               "this line in "
+               "/etc/udev/rules.d/99-orvex-serial.rules:\n  SUBSYSTEM==\"tty\", KERNEL==\"ttyS0\", "
+               "MODE=\"0660\", GROUP=\"dialout\"\n",
+               "\nthen log out and in again: this session started before you were added to group "
+               "dialout.");
+    QTest::newRow("a pseudo-terminal's default")
+        << access(0620, "root", "tty", false, false) << outside
+        << RuleMatch{std::nullopt, std::nullopt, QStringLiteral("pts/3")}
+        << "/dev/ttyUSB0 is crw--w---- root:tty, so no group that is safe to join may read and "
+           "write it. It is a pseudo-terminal, which udev does not manage: the program that made "
+           "it decides who may open it.";
+    QTest::newRow("the group may only read; no serial group here")
+        << access(0640, "uucp", "uucp", true, true)
+        << SerialGroup{QStringLiteral("dialout"), false, false, false} << onBoard
+        << aroundRuleSteps(
+               "/dev/ttyUSB0 is crw-r----- uucp:uucp, so no group that is safe to join may read "
+               "and "
+               "write it.\nMake the group dialout with\n  sudo groupadd --system dialout\nThe "
+               "standard fix is a udev rule that gives it to group dialout. Put this line in "
+               "/etc/udev/rules.d/99-orvex-serial.rules:\n  SUBSYSTEM==\"tty\", KERNEL==\"ttyS0\", "
+               "MODE=\"0660\", GROUP=\"dialout\"\n",
+               "\nand add yourself to group dialout with\n  sudo usermod -aG dialout $USER\nthen "
+               "log out and in again.");
 }
 
 void TestPortAdvice::permissionSaysWhatToDo() {
-    QFETCH(bool, inGroup);
-    QFETCH(bool, sessionHasGroup);
-    QTEST(permissionDenied(QStringLiteral("/dev/ttyUSB0"), QStringLiteral("dialout"), inGroup,
-                           sessionHasGroup),
-          "told");
+    QFETCH(DeviceAccess, access);
+    QFETCH(SerialGroup, serial);
+    QFETCH(RuleMatch, match);
+    const QString told = permissionDenied(QStringLiteral("/dev/ttyUSB0"), access, serial, match);
+    QTEST(told, "told");
+}
+
+void TestPortAdvice::modeIsShownAsLsDoes_data() {
+    QTest::addColumn<unsigned>("mode");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a device for its owner") << 0020600u << "crw-------";
+    QTest::newRow("a pseudo-terminal") << 0020620u << "crw--w----";
+    QTest::newRow("a block device") << 0060660u << "brw-rw----";
+    QTest::newRow("a program, set-uid") << 0104755u << "-rwsr-xr-x";
+    QTest::newRow("set-gid without x") << 0102644u << "-rw-r-Sr--";
+    QTest::newRow("a sticky folder") << 0041777u << "drwxrwxrwt";
+}
+
+void TestPortAdvice::modeIsShownAsLsDoes() {
+    QFETCH(unsigned, mode);
+    QTEST(modeText(mode), "shown");
 }
 
 void TestPortAdvice::lockHolderIsNamed_data() {
@@ -121,6 +254,113 @@ void TestPortAdvice::lockHolderIsNamed() {
     }
 }
 
+namespace {
+
+bool link(const QString& target, const QString& name) {
+    return QDir().mkpath(QFileInfo(name).path()) && QFile::link(target, name);
+}
+
+bool write(const QString& name, const QByteArray& text) {
+    QFile file(name);
+    return QDir().mkpath(QFileInfo(name).path()) && file.open(QIODevice::WriteOnly) &&
+           file.write(text) == text.size();
+}
+
+} // namespace
+
+void TestPortAdvice::holdersAreFoundByWhatTheyHaveOpen_data() {
+    QTest::addColumn<QString>("device"); // "@" is the fixture's folder
+    QTest::addColumn<QList<OpenHolder>>("holders");
+    const QList<OpenHolder> ofNull{{100, QStringLiteral("screen")},
+                                   {300, QStringLiteral("picocom")}};
+    QTest::newRow("by its name") << "/dev/null" << ofNull;
+    QTest::newRow("by another name of it") << "@/alias" << ofNull;
+    QTest::newRow("another device")
+        << "/dev/zero"
+        << QList<OpenHolder>{{100, QStringLiteral("screen")}, {200, QStringLiteral("other")}};
+    QTest::newRow("nobody has it") << "/dev/full" << QList<OpenHolder>{};
+    QTest::newRow("not there") << "@/missing" << QList<OpenHolder>{};
+}
+
+// A /proc of its own: descriptors are links to what they have open, and the command is in
+// comm, or else first in cmdline.
+void TestPortAdvice::holdersAreFoundByWhatTheyHaveOpen() {
+    QFETCH(QString, device);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString proc = dir.filePath(QStringLiteral("proc"));
+    QVERIFY(link(QStringLiteral("/dev/null"), dir.filePath(QStringLiteral("alias"))));
+    QVERIFY(write(dir.filePath(QStringLiteral("plain")), "not a device"));
+    QVERIFY(link(QStringLiteral("/dev/null"), proc + QStringLiteral("/100/fd/3")));
+    QVERIFY(link(QStringLiteral("/dev/zero"), proc + QStringLiteral("/100/fd/4")));
+    QVERIFY(write(proc + QStringLiteral("/100/comm"), "screen\n"));
+    QVERIFY(link(QStringLiteral("/dev/zero"), proc + QStringLiteral("/200/fd/0")));
+    QVERIFY(link(dir.filePath(QStringLiteral("missing")), proc + QStringLiteral("/200/fd/1")));
+    QVERIFY(write(proc + QStringLiteral("/200/comm"), "other\n"));
+    QVERIFY(link(dir.filePath(QStringLiteral("alias")), proc + QStringLiteral("/300/fd/5")));
+    QVERIFY(write(proc + QStringLiteral("/300/cmdline"),
+                  QByteArray("/usr/bin/picocom\0-b\0009600\0", 26)));
+    QVERIFY(link(QStringLiteral("/dev/null"), proc + QStringLiteral("/self/fd/0")));
+    QVERIFY(write(proc + QStringLiteral("/400/comm"), "nofd\n"));
+    QVERIFY(link(dir.filePath(QStringLiteral("plain")), proc + QStringLiteral("/500/fd/7")));
+
+    device.replace(QLatin1Char('@'), dir.path());
+    QTEST(openHolders(device, proc), "holders");
+}
+
+void TestPortAdvice::holdersAreNamed_data() {
+    QTest::addColumn<QList<OpenHolder>>("holders");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("shared");
+    QTest::newRow("none seen") << QList<OpenHolder>{}
+                               << "Another program has /dev/ttyUSB0 open: close it, or choose "
+                                  "another port."
+                               << QString();
+    QTest::newRow("one") << QList<OpenHolder>{{812, QStringLiteral("ModemManager")}}
+                         << "/dev/ttyUSB0 is open in ModemManager (pid 812), which took no lock "
+                            "on it: close that program, or choose another port."
+                         << "/dev/ttyUSB0 is also open in ModemManager (pid 812), which may take "
+                            "the panel's replies: close that program.";
+    QTest::newRow("three, one unnamed")
+        << QList<OpenHolder>{{7, QStringLiteral("screen")},
+                             {9, QString()},
+                             {12, QStringLiteral("cat")}}
+        << "/dev/ttyUSB0 is open in screen (pid 7), a program (pid 9) and cat (pid 12), which "
+           "took no lock on it: close them, or choose another port."
+        << "/dev/ttyUSB0 is also open in screen (pid 7), a program (pid 9) and cat (pid 12), "
+           "which may take the panel's replies: close them.";
+}
+
+void TestPortAdvice::holdersAreNamed() {
+    QFETCH(QList<OpenHolder>, holders);
+    QTEST(heldOpen(QStringLiteral("/dev/ttyUSB0"), holders), "held");
+    QTEST(sharedWith(QStringLiteral("/dev/ttyUSB0"), holders), "shared");
+}
+
+// The real /proc, and a pseudo-terminal this test holds open as a terminal program would,
+// with no lock file.
+void TestPortAdvice::aHolderWithoutLockIsNamedForReal() {
+    Pty pty;
+    QVERIFY(pty.isValid());
+    const QString busy = QString::fromLocal8Bit(std::strerror(EBUSY));
+    const int fd = ::open(QFile::encodeName(pty.path()).constData(), O_RDWR | O_NOCTTY);
+    QVERIFY(fd >= 0);
+    const OpenHolder self{QCoreApplication::applicationPid(), QStringLiteral("tst_portadvice")};
+    const QList<OpenHolder> holders = openHolders(pty.path());
+    const QString told = explainOpenFailure(pty.path(), QSerialPort::PermissionError, busy);
+    ::close(fd);
+    QCOMPARE(holders, QList<OpenHolder>{self});
+    QCOMPARE(told, heldOpen(pty.path(), {self}));
+    // Once it is closed nobody is seen, and only the system's "busy" says that someone has it.
+    QCOMPARE(explainOpenFailure(pty.path(), QSerialPort::PermissionError, busy),
+             heldOpen(pty.path(), {}));
+    QCOMPARE(explainOpenFailure(pty.path(), QSerialPort::ResourceError,
+                                QString::fromLocal8Bit(std::strerror(EIO))),
+             QString());
+}
+
+#endif
+
 void TestPortAdvice::deviceIsDescribed_data() {
     QTest::addColumn<DeviceInfo>("info");
     QTest::addColumn<QString>("told");
@@ -151,6 +391,7 @@ void TestPortAdvice::deviceIsDescribed() {
     QTEST(describe(info), "told");
 }
 
+#ifdef Q_OS_UNIX
 void TestPortAdvice::serialDevicePaths_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("device");
@@ -165,6 +406,69 @@ void TestPortAdvice::serialDevicePaths_data() {
 void TestPortAdvice::serialDevicePaths() {
     QFETCH(QString, text);
     QTEST(isSerialDevicePath(text), "device");
+}
+#endif
+
+static DeviceInfo comPort(const char* name, const char* description) {
+    DeviceInfo d;
+    d.path = QLatin1String(name);
+    d.present = true;
+    d.description = QLatin1String(description);
+    return d;
+}
+
+void TestPortAdvice::missingComPortListsWhatIsThere_data() {
+    QTest::addColumn<QList<DeviceInfo>>("present");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("nothing") << QList<DeviceInfo>{}
+                             << "COM5 does not exist. No COM ports are present: is the adapter "
+                                "plugged in? Device Manager lists it under Ports (COM & LPT).";
+    QTest::newRow("an adapter elsewhere")
+        << QList<DeviceInfo>{comPort("COM1", "Communications Port"),
+                             comPort("COM7", "USB Serial Port"), comPort("COM12", "")}
+        << "COM5 does not exist. COM ports present:\n  COM1 (Communications Port)\n"
+           "  COM7 (USB Serial Port)\n  COM12\n'orvexctl find' tells on which of them a panel "
+           "answers.";
+}
+
+void TestPortAdvice::missingComPortListsWhatIsThere() {
+    QFETCH(QList<DeviceInfo>, present);
+    QTEST(winadvice::missingPort(QStringLiteral("COM5"), present), "told");
+    QTEST(winadvice::forOpen(winport::Fault::Absent, QStringLiteral("COM5"), present), "told");
+}
+
+// Nothing a Windows user is told names what only POSIX has.
+void TestPortAdvice::comPortFailuresSayWhatToDo_data() {
+    QTest::addColumn<winport::Fault>("fault");
+    QTest::addColumn<QString>("onOpen");
+    QTest::addColumn<QString>("onTransfer");
+    const QString gone = QStringLiteral("COM5 has gone: was the adapter pulled out? Plug it in "
+                                        "again and repeat; Device Manager shows the COM number "
+                                        "it comes back as.");
+    QTest::newRow("in use") << winport::Fault::InUse
+                            << "COM5 is in use by another program: close it, or choose another "
+                               "port."
+                            << "";
+    QTest::newRow("access denied")
+        << winport::Fault::AccessDenied
+        << "Windows does not let this user open COM5: ask the computer's administrator, or "
+           "choose another port."
+        << "";
+    QTest::newRow("removed") << winport::Fault::Removed << gone << gone;
+    QTest::newRow("no more to say") << winport::Fault::Other << ""
+                                    << "";
+}
+
+void TestPortAdvice::comPortFailuresSayWhatToDo() {
+    QFETCH(winport::Fault, fault);
+    QFETCH(QString, onOpen);
+    QFETCH(QString, onTransfer);
+    const QList<DeviceInfo> present{comPort("COM3", "USB Serial Port")};
+    const QString open = winadvice::forOpen(fault, QStringLiteral("COM5"), present);
+    QCOMPARE(open, onOpen);
+    QCOMPARE(winadvice::forTransfer(fault, QStringLiteral("COM5")), onTransfer);
+    for (const char* posix : {"dialout", "udev", "/proc", "/dev", "lock", "sudo"})
+        QVERIFY2(!open.contains(QLatin1String(posix)), qPrintable(open));
 }
 
 QTEST_GUILESS_MAIN(TestPortAdvice)

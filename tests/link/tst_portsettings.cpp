@@ -27,6 +27,8 @@ class TestPortSettings : public QObject {
     void parsePortNumber();
     void devicePath_data();
     void devicePath();
+    void portOpeningADevice_data();
+    void portOpeningADevice();
     void unreadableStoreIsTold_data();
     void unreadableStoreIsTold();
     void unwritableStoreKeepsTheOldChoice_data();
@@ -58,7 +60,8 @@ void TestPortSettings::storedValueLandsInTheFile() {
     QVERIFY(settings.storeCommPort(QStringLiteral("12")).ok());
     QCOMPARE(settings.commPort(), QStringLiteral("12"));
     QFile f(confFile());
-    QVERIFY(f.open(QIODevice::ReadOnly)); // written at once, not when the program ends
+    // Written at once, not when the program ends. Text mode reads Windows' CRLF as LF.
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
     const QByteArray ini = f.readAll();
     QVERIFY2(ini.contains("[Setting]\nComm%20Port=12\n"), ini.constData());
 }
@@ -67,7 +70,12 @@ void TestPortSettings::storedValueLandsInTheFile() {
 // fixed on first use, so this is the only test that looks at it.
 void TestPortSettings::userStoreIsTheUsersConfigFile() {
 #ifdef Q_OS_WIN
-    QSKIP("the user's store is the registry on Windows");
+    // The registry key, which nothing here writes to.
+    const std::unique_ptr<QSettings> user = openUserSettings();
+    QCOMPARE(user->format(), QSettings::NativeFormat);
+    QVERIFY2(user->fileName().endsWith(
+                 QStringLiteral("HKEY_CURRENT_USER\\Software\\ORVEX-01\\ORVEX-01")),
+             qPrintable(user->fileName()));
 #else
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_->path()));
     const std::unique_ptr<QSettings> user = openUserSettings();
@@ -119,6 +127,45 @@ void TestPortSettings::devicePath() {
     }
     QSettings store(confFile(), QSettings::IniFormat); // read as the program would at start
     QTEST(PortSettings(store).devicePathForPort(port), "device");
+}
+
+void TestPortSettings::portOpeningADevice_data() {
+    QTest::addColumn<QByteArray>("ports"); // "@" is the test's folder
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<int>("port"); // 0 for none
+#ifdef Q_OS_UNIX
+    // Files are one device when they resolve to one.
+    QTest::newRow("mapped by another name") << QByteArray("Com4=@/by-id\n") << "@/dev-a" << 4;
+    QTest::newRow("the lowest of two")
+        << QByteArray("Com9=@/dev-a\nCom3=@/by-id\n") << "@/by-id" << 3;
+    QTest::newRow("not mapped") << QByteArray("Com2=@/dev-b\n") << "@/dev-a" << 0;
+    QTest::newRow("not there") << QByteArray("Com1=@/missing\n") << "@/missing" << 0;
+#else
+    // A COM port is one device whatever its case or prefix; unmapped numbers open their own.
+    QTest::newRow("its own number") << QByteArray() << "com3" << 3;
+    QTest::newRow("mapped below its own")
+        << QByteArray("Com4=COM12\n") << QStringLiteral("\\\\.\\COM12") << 4;
+    QTest::newRow("no COM port") << QByteArray() << "@/dev-a" << 0;
+#endif
+}
+
+void TestPortSettings::portOpeningADevice() {
+    QFETCH(QByteArray, ports);
+    QFETCH(QString, device);
+    for (const char* name : {"dev-a", "dev-b"}) {
+        QFile f(dir_->filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(dir_->filePath(QStringLiteral("dev-a")),
+                        dir_->filePath(QStringLiteral("by-id"))));
+    QFile f(confFile());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Ports]\n" + ports.replace('@', QFile::encodeName(dir_->path())));
+    f.close();
+    QSettings store(confFile(), QSettings::IniFormat);
+    QTEST(
+        PortSettings(store).portOpening(device.replace(QLatin1Char('@'), dir_->path())).value_or(0),
+        "port");
 }
 
 // Root reads and writes files whatever their permissions say; those rows need another user.

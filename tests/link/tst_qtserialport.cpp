@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -69,6 +70,7 @@ class TestQtSerialPort : public QObject {
     void hangUpIsReportedOnceAndClosingStopsIt();
     void traceIsOffUnlessAskedFor();
     void deniedDeviceSaysWhy();
+    void otherHoldersAreNamed();
 
   private:
     void mapPort(const QString& device) { device_ = device; }
@@ -99,7 +101,11 @@ void TestQtSerialPort::openFailures() {
     QtSerialPort port{devices()};
     const QStringList told = opened(port).split(QLatin1Char('\n'));
     QCOMPARE(told[0], missing + QStringLiteral(": No such file or directory"));
-    QVERIFY2(told.value(1).startsWith(missing + QStringLiteral(" does not exist.")),
+    // What is there instead, without saying again that it is missing.
+    QVERIFY2(told.value(1).startsWith(QStringLiteral("Serial devices present")) ||
+                 told.value(1).startsWith(QStringLiteral("No serial devices are present")),
+             qPrintable(told.join(QLatin1Char('|'))));
+    QVERIFY2(!told.mid(1).join(QLatin1Char('\n')).contains(missing),
              qPrintable(told.join(QLatin1Char('|'))));
     QVERIFY(!port.isOpen());
 
@@ -272,8 +278,34 @@ void TestQtSerialPort::deniedDeviceSaysWhy() {
     const QStringList told = opened(port).split(QLatin1Char('\n'));
     ::chmod(path.constData(), S_IRUSR | S_IWUSR);
     QCOMPARE(told[0], pty_->path() + QStringLiteral(": Permission denied"));
-    QVERIFY2(told.value(1).startsWith(pty_->path() + QStringLiteral(" belongs to group ")),
+    // Its group is tty, which this user must not be told to join.
+    QVERIFY2(told.value(1).startsWith(pty_->path() + QStringLiteral(" is c--------- ")),
              qPrintable(told.join(QLatin1Char('|'))));
+    QVERIFY2(!told.join(QLatin1Char('\n')).contains(QStringLiteral("usermod")),
+             qPrintable(told.join(QLatin1Char('|'))));
+}
+
+// Another program with the device open may take the panel's replies: the detail of a failed
+// transfer names it, and never this program itself.
+void TestQtSerialPort::otherHoldersAreNamed() {
+    QtSerialPort port{devices()};
+    QCOMPARE(QString::fromStdString(port.sharers()), QString());
+    // Started first: once the port is open, it is exclusive to all but root.
+    QProcess holder;
+    holder.setStandardInputFile(pty_->path());
+    holder.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QVERIFY(holder.waitForStarted(3000));
+    const qint64 pid = holder.processId();
+    const QString open = opened(port);
+    const QString told = QString::fromStdString(port.sharers());
+    holder.kill();
+    holder.waitForFinished(3000);
+    QCOMPARE(open, kOpened);
+    QCOMPARE(told, QStringLiteral("%1 is also open in sleep (pid %2), which may take the panel's "
+                                  "replies: close that program.")
+                       .arg(pty_->path())
+                       .arg(pid));
+    QCOMPARE(QString::fromStdString(port.sharers()), QString());
 }
 
 QTEST_GUILESS_MAIN(TestQtSerialPort)

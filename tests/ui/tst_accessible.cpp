@@ -181,7 +181,9 @@ void TestAccessible::setupDescriptionIsPlainText() {
     auto* port = d.findChild<QComboBox*>(QStringLiteral("Combo3"));
     const QString description =
         QAccessible::queryAccessibleInterface(port)->text(QAccessible::Description);
-    QVERIFY2(description.startsWith(QLatin1String("Opens /dev/")), qPrintable(description));
+    // Nothing is stored, so the entry shown is Com1.
+    QVERIFY2(description.startsWith(QStringLiteral("Opens ") + settings_->devicePathForPort(1)),
+             qPrintable(description));
     QVERIFY2(!description.contains(u'<'), qPrintable(description));
 }
 

@@ -451,7 +451,9 @@ void TestInputProperties::highlightIsPainted() {
     QAbstractButton* b = button(e, option.toLatin1().constData());
     const QImage image = b->grab().toImage();
     const QColor shown = image.pixelColor(image.width() - 2, image.height() / 2);
-    const QColor face = QApplication::palette(b).color(QPalette::Button);
+    // A style may give disabled buttons a face of their own.
+    const QColor face = QApplication::palette(b).color(
+        b->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Button);
     QVERIFY(face != kHighlight);
     QCOMPARE(shown, lit ? kHighlight : face);
 }

@@ -454,8 +454,9 @@ void TestLayout::setupLabelsAlignRight() {
 
 void TestLayout::menus() {
     // Each menu-bar entry as "name caption: entry caption, ...", in order from left to right.
-    const auto describe = [](const QString& name, const QString& caption, const QAction* a) {
-        QString d = QStringLiteral("%1 \"%2\"").arg(name, caption);
+    // The captions are compared without the mnemonic marks, which only underline a letter.
+    const auto describe = [](const QString& name, QString caption, const QAction* a) {
+        QString d = QStringLiteral("%1 \"%2\"").arg(name, caption.remove(QLatin1Char('&')));
         if (!a->isEnabled())
             d += QLatin1String(" disabled");
         return d;

@@ -227,7 +227,7 @@ void TestMainWindow::shortcuts() {
     QVERIFY(QTest::qWaitForWindowActive(&t.w));
     auto* a = t.w.findChild<QAction*>(action);
     QVERIFY(a);
-    QTEST(a->text(), "caption");
+    QTEST(a->text().remove(QLatin1Char('&')), "caption");
     QCOMPARE(a->shortcut(), keys);
     QSignalSpy triggered(a, &QAction::triggered);
     QTest::keySequence(&t.w, keys);
@@ -652,6 +652,8 @@ void TestMainWindow::refusedWriteFocusesTheList_data() {
                                        << "ComboT64" << 6;
     QTest::newRow("auto-acknowledge time") << "chkAutoAck"
                                            << "cbbAutoAckTime" << 0;
+    QTest::newRow("ringback time") << "CheckRefault"
+                                   << "ComboRingback" << 0;
 }
 
 // The box is closed when show() returns; focus then stands on the list that lacks a value.

@@ -26,6 +26,9 @@ class TestMessages : public QObject {
     void markupIsShownAsText_data();
     void markupIsShownAsText();
     void hugeTextIsCutAndQuick();
+    void detailIsWrappedOutsidePaths_data();
+    void detailIsWrappedOutsidePaths();
+    void boxShowsTheDetailAsWrapped();
     void wideEnoughForTheCaption_data();
     void wideEnoughForTheCaption();
     void toolTipShowsMarkupAsText_data();
@@ -84,11 +87,62 @@ void TestMessages::hugeTextIsCutAndQuick() {
     const auto box = MessageBoxSink::makeBox(nullptr, MessageSink::Icon::None, huge, huge);
     box->adjustSize();
     QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
-    for (const QString& shown : {box->text(), box->informativeText()}) {
-        QCOMPARE(shown.size(), MessageBoxSink::kMaxShownText + 1);
-        QVERIFY(shown.startsWith(QStringLiteral("Comm Port \"xxx")));
-        QVERIFY(shown.endsWith(QChar(0x2026)));
-    }
+    const QString shown = box->text();
+    QCOMPARE(shown.size(), MessageBoxSink::kMaxShownText + 1);
+    QVERIFY(shown.startsWith(QStringLiteral("Comm Port \"xxx")));
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    // The detail is cut alike, then put in lines.
+    QCOMPARE(box->informativeText(), wrappedDetail(shown, MessageBoxSink::kDetailColumns));
+}
+
+void TestMessages::detailIsWrappedOutsidePaths_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString byId =
+        QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A12345-if00-port0");
+    QTest::newRow("short") << 72 << "UPLOAD FAIL."
+                           << "UPLOAD FAIL.";
+    QTest::newRow("lines stay lines") << 72 << "one\ntwo\n\nfour"
+                                      << "one\ntwo\n\nfour";
+    QTest::newRow("prose at spaces") << 20 << "Close that program, or choose another port."
+                                     << "Close that program,\nor choose another\nport.";
+    QTest::newRow("a path whole, on a line of its own")
+        << 65 << byId + QStringLiteral(": Permission denied")
+        << byId + QStringLiteral(":\nPermission denied");
+    QTest::newRow("a path longer than a line, between components")
+        << 40 << QStringLiteral("Opens ") + byId + QStringLiteral(" now")
+        << "Opens\n/dev/serial/by-id/\nusb-FTDI_FT232R_USB_UART_A12345-if00-port0\nnow";
+    QTest::newRow("a command to copy, whole")
+        << 40
+        << "put the line\n  SUBSYSTEM==\"tty\", KERNEL==\"ttyS0\", MODE=\"0660\", "
+           "GROUP=\"dialout\"\nin"
+        << "put the line\n  SUBSYSTEM==\"tty\", KERNEL==\"ttyS0\", MODE=\"0660\", "
+           "GROUP=\"dialout\"\nin";
+    QTest::newRow("a word past two lines, cut") << 10 << "a xxxxxxxxxxxxxxxxxxxxxxxxx b"
+                                                << "a\nxxxxxxxxxxxxxxxxxxxx\nxxxxx b";
+}
+
+void TestMessages::detailIsWrappedOutsidePaths() {
+    QFETCH(int, columns);
+    QFETCH(QString, text);
+    QTEST(wrappedDetail(text, columns), "shown");
+}
+
+// The box shows the detail in the lines made for it, and wraps it no further: its own wrapping
+// would split a path after a '-' or a '/'.
+void TestMessages::boxShowsTheDetailAsWrapped() {
+    const QString detail = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A12345-if00-"
+                                          "port0: Permission denied\n/dev/serial/by-id/usb-FTDI_"
+                                          "FT232R_USB_UART_A12345-if00-port0 belongs to group "
+                                          "dialout. Add yourself to it with");
+    const auto box = MessageBoxSink::makeBox(nullptr, MessageSink::Icon::None,
+                                             QStringLiteral("Invalid Port Number."), detail);
+    QLabel* informative = label(*box, "qt_msgbox_informativelabel");
+    QVERIFY(informative);
+    QCOMPARE(informative->text(), wrappedDetail(detail, MessageBoxSink::kDetailColumns));
+    QVERIFY(informative->text() != detail);
+    QVERIFY(!informative->wordWrap());
 }
 
 void TestMessages::wideEnoughForTheCaption_data() {

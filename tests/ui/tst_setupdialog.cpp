@@ -1,6 +1,5 @@
 #include "Messages.h"
 #include "PortSettings.h"
-#include "Pty.h"
 #include "RecordingSink.h"
 #include "SetupDialog.h"
 #include "Twips.h"
@@ -17,8 +16,13 @@
 #include <QTextDocument>
 #include <QtTest>
 
-using namespace orvex;
+// The cases that open a pseudo-terminal need POSIX.
+#ifdef Q_OS_UNIX
+#include "Pty.h"
 using orvex::test::Pty;
+#endif
+
+using namespace orvex;
 
 namespace {
 
@@ -63,9 +67,11 @@ class TestSetupDialog : public QObject {
     void tipShowsAMappedPathAsText();
     void okThatCannotStoreKeepsTheDialog();
     void opensOnTheScreen();
+#ifdef Q_OS_UNIX
     void entriesTellTheirDevice();
     void typedDevicePathIsBound_data();
     void typedDevicePathIsBound();
+#endif
 
   private:
     // Active and focused as for a user, so that typing behaves as it would for one.
@@ -181,6 +187,17 @@ void TestSetupDialog::okStoresThePort_data() {
                                               << "Com007"
                                               << "7"
                                               << "Com7";
+#ifdef Q_OS_WIN
+    // As a device path is taken on POSIX; from 10 up a port opens only by this name.
+    QTest::newRow("typed by its device name") << ""
+                                              << "\\\\.\\COM12"
+                                              << "12"
+                                              << "Com12";
+    QTest::newRow("typed by its device name, lower case") << ""
+                                                          << "\\\\.\\com3"
+                                                          << "3"
+                                                          << "Com3";
+#endif
 }
 
 void TestSetupDialog::okStoresThePort() {
@@ -215,6 +232,10 @@ void TestSetupDialog::refusesTextThatNamesNoPort_data() {
     QTest::newRow("a path, not a device") << "/etc/hostname";
     QTest::newRow("a path to nothing") << "/dev/no-such-device";
     QTest::newRow("a relative path") << "dev/null";
+#ifndef Q_OS_WIN
+    QTest::newRow("a Windows device name") << "\\\\.\\COM7";
+#endif
+    QTest::newRow("a device name, no number") << "\\\\.\\COM";
 }
 
 void TestSetupDialog::refusesTextThatNamesNoPort() {
@@ -329,6 +350,7 @@ void TestSetupDialog::opensOnTheScreen() {
                  QStringLiteral("%1,%2").arg(d->frameGeometry().x()).arg(d->frameGeometry().y())));
 }
 
+#ifdef Q_OS_UNIX
 void TestSetupDialog::entriesTellTheirDevice() {
     Pty pty;
     QVERIFY(pty.isValid());
@@ -385,6 +407,7 @@ void TestSetupDialog::typedDevicePathIsBound() {
     show();
     QCOMPARE(combo3_->currentText(), QStringLiteral("Com%1").arg(port));
 }
+#endif
 
 QTEST_MAIN(TestSetupDialog)
 #include "tst_setupdialog.moc"

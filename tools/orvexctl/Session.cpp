@@ -2,8 +2,10 @@
 
 #include "Encoding.h"
 #include "Numbers.h"
+#include "ReadyNotifier.h"
 #include "TerminationSignals.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -21,20 +23,32 @@ QString resolved(const QString& device) {
     return target.isEmpty() ? device : target;
 }
 
+// The loops below wait for an outcome with processEvents(WaitForMoreEvents). Ticks and the
+// port's notifications come as posted events, after which Windows' event dispatcher goes back
+// to waiting for a message of the system's: wake it, so that the loop looks again.
+void wakeTheWait() {
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
+}
+
 } // namespace
 
 Session::Session(PortSettings& settings, PortChoice choice, bool quiet)
-    : settings_(settings), choice_(std::move(choice)), quiet_(quiet), port_([this](int n) {
+    : settings_(settings), choice_(std::move(choice)), quiet_(quiet),
+      port_(makeSerialPort([this](int n) {
           return resolved(choice_.device.isEmpty() ? settings_.devicePathForPort(n)
                                                    : choice_.device);
-      }),
-      controller_(port_, sleeper_, *this, *this) {
+      })),
+      controller_(*port_, sleeper_, *this, *this) {
+    // A device given by name opens whatever number is asked; the window's numbers are these.
+    port_->setPortForDevice(
+        [this](const QString& device) { return settings_.portOpening(device); });
     timer_.setInterval(1000);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { controller_.onTimerTick(); });
-    connect(&port_, &QtSerialPort::dataReceived, this,
+    connect(port_.get(), &NotifyingPort::dataReceived, this,
             [this] { controller_.onPortNotification(true); });
-    connect(&port_, &QtSerialPort::failed, this,
+    connect(port_.get(), &NotifyingPort::failed, this,
             [this](const QString& reason) { controller_.onPortFailed(reason.toStdString()); });
 }
 
@@ -59,7 +73,7 @@ CommPortSetting Session::commPortSetting() const {
 
 void Session::say(const QString& text) const {
     if (!quiet_)
-        std::fprintf(stderr, "%s\n", qPrintable(text));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(text));
 }
 
 Outcome Session::read(ConfigFile& into) {
@@ -92,10 +106,10 @@ StopRequests::StopRequests() {
     TerminationSignals* watch = watchTerminationSignals();
     if (!watch)
         return;
-    notifier_ =
-        std::make_unique<QSocketNotifier>(qintptr(watch->waitHandle()), QSocketNotifier::Read);
-    connect(notifier_.get(), &QSocketNotifier::activated, this,
-            [this, watch] { signal_ = watch->clear(); });
+    notifier_ = notifyWhenReady(watch->waitHandle(), [this, watch] {
+        signal_ = watch->clear();
+        wakeTheWait();
+    });
 }
 
 // A kill, Ctrl+C or hang-up while waiting ends the conversation as the window's closing does:
@@ -124,7 +138,7 @@ void Session::stop(int signal) {
         return;
     outcome_ = Outcome{LinkMessage::Ignored, QString(), QString(), signal,
                        controller_.state() == LinkState::Download};
-    port_.close();
+    port_->close();
 }
 
 // The command line's words: the device given with -d, and the options that set the address.
@@ -151,6 +165,7 @@ void Session::finished(const LinkOutcome& o) {
         readInto_->unknown = std::move(r.unknown);
     }
     outcome_ = Outcome{o.message, QString::fromStdString(o.detail), QString(), 0, false};
+    wakeTheWait();
 }
 
 } // namespace orvex::ctl

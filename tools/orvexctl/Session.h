@@ -2,14 +2,12 @@
 
 #include "ConfigFile.h"
 #include "LinkController.h"
+#include "NotifyingPort.h"
 #include "PortSettings.h"
-#include "QtSerialPort.h"
 #include "ThreadSleeper.h"
 
 #include <QObject>
 #include <QTimer>
-
-#include <QSocketNotifier>
 
 #include <memory>
 #include <optional>
@@ -49,7 +47,7 @@ class StopRequests : public QObject {
 
   private:
     int signal_ = 0;
-    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QObject> notifier_;
 };
 
 class Session : public QObject, public LinkHost, public Clock {
@@ -84,7 +82,7 @@ class Session : public QObject, public LinkHost, public Clock {
     PortSettings& settings_;
     PortChoice choice_;
     bool quiet_;
-    QtSerialPort port_;
+    std::unique_ptr<NotifyingPort> port_;
     ThreadSleeper sleeper_;
     QTimer timer_;
     LinkController controller_;

@@ -1,11 +1,14 @@
 // orvexctl: keep, compare and replay panel configurations, from files and scripts.
 #include "BusAddress.h"
 #include "ConfigFile.h"
+#include "ConsoleText.h"
 #include "DeviceInfo.h"
 #include "Encoding.h"
 #include "Numbers.h"
+#include "PortPlatform.h"
 #include "Report.h"
 #include "Session.h"
+#include "TerminationSignals.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSerialPortInfo>
 #include <QSettings>
 
 #include <algorithm>
@@ -53,7 +55,7 @@ void print(const QByteArray& bytes) {
 }
 
 void print(const QString& text) {
-    print(text.toLocal8Bit());
+    print(text.toUtf8());
 }
 
 int fail(int status, const QString& text);
@@ -77,7 +79,7 @@ std::optional<int> wholeNumber(const QString& text, int lo, int hi) {
 }
 
 int fail(int status, const QString& text) {
-    std::fprintf(stderr, "orvexctl: %s\n", qPrintable(text));
+    std::fprintf(stderr, "orvexctl: %s\n", qUtf8Printable(text));
     return status;
 }
 
@@ -128,7 +130,7 @@ struct Command {
     }
     template <class Count> bool parse(const QStringList& args, Count positional) {
         if (!parser.parse(args)) {
-            std::fprintf(stderr, "orvexctl: %s\n", qPrintable(parser.errorText()));
+            std::fprintf(stderr, "orvexctl: %s\n", qUtf8Printable(parser.errorText()));
             return false;
         }
         // --help-all too: it must never go on to run the command.
@@ -137,7 +139,8 @@ struct Command {
             std::exit(finish(kOk));
         }
         if (parser.positionalArguments().size() != positional()) {
-            std::fprintf(stderr, "orvexctl: wrong number of arguments\n\n%s", qPrintable(help()));
+            std::fprintf(stderr, "orvexctl: wrong number of arguments\n\n%s",
+                         qUtf8Printable(help()));
             return false;
         }
         return true;
@@ -183,7 +186,7 @@ int exitFor(const Outcome& o) {
     if (o.signal != 0) {
         fail(128 + o.signal, QStringLiteral("stopped by signal %1 (%2); the port is closed")
                                  .arg(o.signal)
-                                 .arg(QString::fromLocal8Bit(strsignal(o.signal))));
+                                 .arg(QString::fromLocal8Bit(signalName(o.signal))));
         if (o.framesSent)
             std::fprintf(stderr, "The write's frames had already left: the panel may now hold "
                                  "part of the new configuration. Read it (orvexctl read), or "
@@ -191,9 +194,9 @@ int exitFor(const Outcome& o) {
         return 128 + o.signal;
     }
     const QString text = QString::fromUtf8(messageText(o.message));
-    std::fprintf(stderr, "orvexctl: %s\n", qPrintable(text));
+    std::fprintf(stderr, "orvexctl: %s\n", qUtf8Printable(text));
     if (!o.detail.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(o.detail));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(o.detail));
     switch (o.message) {
     case LinkMessage::InvalidPortNumber:
         return kNoPort;
@@ -336,7 +339,7 @@ int writeCommand(const QStringList& args, PortSettings& settings) {
     }
     if (!c.parser.isSet(c.quiet))
         for (const QString& note : shownOtherwise(config.model))
-            std::fprintf(stderr, "orvexctl: written as held: %s\n", qPrintable(note));
+            std::fprintf(stderr, "orvexctl: written as held: %s\n", qUtf8Printable(note));
     Session session(settings, *choice, c.parser.isSet(c.quiet));
     const Outcome sent = session.write(config, static_cast<std::uint8_t>(to));
     if (!sent.ok())
@@ -352,7 +355,7 @@ int writeCommand(const QStringList& args, PortSettings& settings) {
     written.address = to;
     if (const QStringList diff = differences(written, back); !diff.isEmpty()) {
         for (const QString& d : diff)
-            std::fprintf(stderr, "%s\n", qPrintable(d));
+            std::fprintf(stderr, "%s\n", qUtf8Printable(d));
         return fail(kNoAnswer,
                     QStringLiteral("the panel holds another configuration than was written"));
     }
@@ -458,11 +461,8 @@ int setAddressCommand(const QStringList& args, PortSettings& settings) {
 
 // The Com number that opens a device in the window, or "-".
 QString comFor(const PortSettings& settings, const QString& device) {
-    const QString target = QFileInfo(device).canonicalFilePath();
-    for (int n = kMinPortNumber; n <= kMaxPortNumber; ++n)
-        if (QFileInfo(settings.devicePathForPort(n)).canonicalFilePath() == target)
-            return QStringLiteral("Com%1").arg(n);
-    return QStringLiteral("-");
+    const std::optional<int> n = settings.portOpening(device);
+    return n ? QStringLiteral("Com%1").arg(*n) : QStringLiteral("-");
 }
 
 // Panels answer the read request whatever their address, so it finds them; it changes nothing
@@ -481,8 +481,8 @@ int findCommand(const QStringList& args, PortSettings& settings) {
         return kUsage;
     QStringList devices = c.parser.positionalArguments();
     if (devices.isEmpty())
-        for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-            devices << port.systemLocation();
+        for (const DeviceInfo& port : presentPorts())
+            devices << port.path;
     constexpr qsizetype kAtATime = 4; // each silent port takes the read's whole time limit
     bool found = false;
     const StopRequests stops;
@@ -554,9 +554,9 @@ int portsCommand(const QStringList& args, PortSettings& settings) {
         const PortResult stored = settings.mapPort(*n, device);
         return stored.ok() ? kOk : fail(kBadFile, QString::fromStdString(stored.detail()));
     }
-    const QList<QSerialPortInfo> present = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo& port : present) {
-        const DeviceInfo info = deviceInfo(port.systemLocation(), present);
+    const QList<DeviceInfo> present = presentPorts();
+    for (const DeviceInfo& port : present) {
+        const DeviceInfo info = deviceInfo(port.path, present);
         QString line = info.path + QLatin1Char('\t') + comFor(settings, info.path);
         for (const QString& s : describe(info).split(QLatin1Char('\n')).mid(2))
             line += QLatin1Char('\t') + s;
@@ -580,7 +580,7 @@ int run(const QString& command, const QStringList& args, PortSettings& settings)
         return portsCommand(args, settings);
     if (command == QLatin1String("find"))
         return findCommand(args, settings);
-    std::fprintf(stderr, "orvexctl: unknown command %s\n\n%s", qPrintable(command), kUsageText);
+    std::fprintf(stderr, "orvexctl: unknown command %s\n\n%s", qUtf8Printable(command), kUsageText);
     return kUsage;
 }
 
@@ -589,6 +589,7 @@ int run(const QString& command, const QStringList& args, PortSettings& settings)
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvexctl"));
+    writeConsoleTextAsUtf8();
     QStringList args = QCoreApplication::arguments();
     if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h") ||
         args[1] == QLatin1String("--help-all")) {

@@ -1,0 +1,64 @@
+# Runs the cross-built tests under wine: one wine prefix in the build tree, made by a setup
+# fixture before the first test and its server ended after the last, so that a run neither
+# depends on nor leaves anything in $HOME or /tmp.
+set(ORVEX_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    message(FATAL_ERROR "The Windows tests need an emulator: configure with the windows preset.")
+endif()
+
+# The Qt and compiler run-time DLLs, found by wine through WINEPATH as Windows finds them on PATH.
+get_filename_component(orvex_qt_bin "${Qt6Core_DIR}/../../../bin" ABSOLUTE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+                OUTPUT_VARIABLE orvex_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
+                OUTPUT_VARIABLE orvex_winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(orvex_gcc_bin "${orvex_libstdcxx}" DIRECTORY)
+get_filename_component(orvex_pthread_bin "${orvex_winpthread}" DIRECTORY)
+get_filename_component(orvex_pthread_bin "${orvex_pthread_bin}" REALPATH)
+# A colon list of Linux folders, which wine-run.sh turns into WINEPATH: a semicolon in a test's
+# environment would split it.
+set(orvex_dll_dirs "${orvex_qt_bin}:${orvex_gcc_bin}:${orvex_pthread_bin}")
+# The offscreen platform draws with FreeType, from the fonts in one folder: DejaVu Sans, the font
+# the Linux test runs get, so that both measure the same text. Only the sans faces: without
+# fontconfig a family that is missing falls back to any face there, and a serif one is wider.
+set(ORVEX_WINE_FONTS ${CMAKE_BINARY_DIR}/wine-fonts)
+file(GLOB orvex_sans_fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+     /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+if(NOT orvex_sans_fonts)
+    message(FATAL_ERROR "DejaVu Sans is missing: install fonts-dejavu-core")
+endif()
+file(MAKE_DIRECTORY ${ORVEX_WINE_FONTS})
+file(COPY ${orvex_sans_fonts} DESTINATION ${ORVEX_WINE_FONTS})
+
+# Wine's Linux side (menus, MIME types) writes under a home of the run's own, not the user's,
+# and its server's socket folder goes to TMPDIR, not /tmp.
+set(orvex_wine_home ${CMAKE_BINARY_DIR}/wine-home)
+set(ORVEX_WINE_ENVIRONMENT WINEPREFIX=${ORVEX_WINEPREFIX} WINEDEBUG=-all HOME=${orvex_wine_home}
+                           TMPDIR=${CMAKE_BINARY_DIR}/wine-tmp
+                           XDG_CONFIG_HOME=${orvex_wine_home}/.config
+                           XDG_DATA_HOME=${orvex_wine_home}/.local/share
+                           XDG_CACHE_HOME=${orvex_wine_home}/.cache
+                           WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=
+                           ORVEX_WINE_DLL_DIRS=${orvex_dll_dirs} QT_QPA_FONTDIR=${ORVEX_WINE_FONTS})
+
+add_test(NAME wine_prefix COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-prefix.sh start)
+add_test(NAME wine_prefix_stop COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-prefix.sh stop)
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300
+                     ENVIRONMENT "${ORVEX_WINE_ENVIRONMENT}")
+set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine
+                     ENVIRONMENT "${ORVEX_WINE_ENVIRONMENT}")
+
+# orvex_wine_test(<test> [QTEST]): the test runs in the fixture's prefix. QTEST: a QtTest program,
+# whose console output wine loses, so it writes its results to a file that the emulator shows.
+function(orvex_wine_test name)
+    cmake_parse_arguments(W "QTEST" "" "" ${ARGN})
+    get_test_property(${name} ENVIRONMENT environment)
+    if(NOT environment)
+        set(environment "")
+    endif()
+    list(APPEND environment ${ORVEX_WINE_ENVIRONMENT})
+    if(W_QTEST)
+        list(APPEND environment ORVEX_QTEST_LOG=${CMAKE_CURRENT_BINARY_DIR}/${name}.txt)
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" FIXTURES_REQUIRED wine)
+endfunction()

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace orvex {
+
+// Text a command-line program prints is UTF-8, as on Linux, so that its output is the same
+// bytes everywhere; this makes a Windows console show it so (elsewhere it does nothing).
+void writeConsoleTextAsUtf8();
+
+} // namespace orvex

@@ -1,0 +1,31 @@
+#include "DeviceInfo.h"
+
+#include <QStringList>
+
+namespace orvex {
+
+namespace {
+
+QString hex4(quint16 v) {
+    return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString describe(const DeviceInfo& info) {
+    QStringList lines{QStringLiteral("Opens %1").arg(info.path)};
+    lines << (info.present ? QStringLiteral("present") : QStringLiteral("not present"));
+    if (!info.description.isEmpty())
+        lines << info.description;
+    if (!info.manufacturer.isEmpty())
+        lines << QStringLiteral("made by %1").arg(info.manufacturer);
+    if (info.vendorId && info.productId)
+        lines << QStringLiteral("VID:PID %1:%2").arg(hex4(*info.vendorId), hex4(*info.productId));
+    if (!info.serialNumber.isEmpty())
+        lines << QStringLiteral("serial number %1").arg(info.serialNumber);
+    if (!info.byId.isEmpty() && info.byId != info.path)
+        lines << info.byId;
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace orvex

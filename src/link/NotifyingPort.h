@@ -1,0 +1,77 @@
+#pragma once
+
+#include "LinkInterfaces.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace orvex {
+
+// The link's port as the window and orvexctl hold it: the SerialPort calls, and the
+// notifications that reach them through the event loop.
+class NotifyingPort : public QObject, public SerialPort {
+    Q_OBJECT
+  public:
+    // Names the device a port number opens, e.g. 1 -> "/dev/ttyUSB0" or 5 -> "COM5".
+    using DeviceForPort = std::function<QString(int port)>;
+    // The Com number that opens a device, for advice on a missing one.
+    using PortForDevice = std::function<std::optional<int>(const QString& device)>;
+
+    static constexpr int kDefaultSendBoundMs = 2000;
+
+    explicit NotifyingPort(DeviceForPort deviceForPort, QObject* parent = nullptr)
+        : QObject(parent), deviceForPort_(std::move(deviceForPort)) {}
+
+    // Who tells the Com number that opens a device, for advice that names one; without it the
+    // port works that out itself.
+    virtual void setPortForDevice(PortForDevice /*portForDevice*/) {}
+
+    // How long send() may wait for the line to take a frame.
+    void setSendBoundMs(int ms) { sendBoundMs_ = ms; }
+    // The device the last open() used, e.g. "/dev/ttyUSB0" or "COM5".
+    std::string device() const override { return device_.toStdString(); }
+
+  signals:
+    // Bytes are waiting (not emitted for those readAll() itself fetches).
+    void dataReceived();
+    // The device failed after opening, e.g. a USB adapter was pulled out. Emitted once; the
+    // port should then be closed.
+    void failed(const QString& reason);
+
+  protected:
+    // The device that port number opens, which open() then names in what it tells.
+    const QString& nameDevice(int port) {
+        device_ = deviceForPort_(port);
+        return device_;
+    }
+    QString deviceForPort(int port) const { return deviceForPort_(port); }
+    const QString& openedDevice() const { return device_; }
+    int sendBoundMs() const { return sendBoundMs_; }
+
+    // A failure of the device, told with its name, and the advice on it, if any, on a line of
+    // its own.
+    [[nodiscard]] PortResult failure(const QString& reason, const QString& advice = {}) const;
+    // send() gave up: the line did not take the frame within the bound.
+    [[nodiscard]] PortResult sendTimedOut() const;
+    // failed() is emitted once a time the port is open: armFailed() at open, and then only the
+    // first fault finds firstFailure() true.
+    void armFailed() { failedSignalled_ = false; }
+    bool firstFailure() { return !std::exchange(failedSignalled_, true); }
+
+  private:
+    DeviceForPort deviceForPort_;
+    QString device_;
+    int sendBoundMs_ = kDefaultSendBoundMs;
+    bool failedSignalled_ = false;
+};
+
+// This system's port: over QSerialPort on POSIX, over the Win32 serial API on Windows.
+[[nodiscard]] std::unique_ptr<NotifyingPort> makeSerialPort(NotifyingPort::DeviceForPort devices,
+                                                            QObject* parent = nullptr);
+
+} // namespace orvex

@@ -1,0 +1,102 @@
+#include "OptionKeys.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QRadioButton>
+
+namespace orvex {
+namespace {
+
+// The options that can take part in the group of `option`, in the order they were created,
+// which is the order of their table rows.
+QList<QRadioButton*> groupOf(const QRadioButton* option) {
+    QList<QRadioButton*> group;
+    for (QObject* sibling : option->parent()->children())
+        if (auto* b = qobject_cast<QRadioButton*>(sibling);
+            b && b->autoExclusive() && b->isEnabled() && b->isVisibleTo(b->parentWidget()))
+            group << b;
+    return group;
+}
+
+QRadioButton* selectedOf(const QList<QRadioButton*>& group) {
+    for (QRadioButton* b : group)
+        if (b->isChecked())
+            return b;
+    return nullptr;
+}
+
+// Which way an arrow key moves through a group: 1, -1, or 0 for any other key.
+int stepOf(const QKeyEvent* key) {
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return 0;
+    switch (key->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        return 1;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+class NativeOptionKeys : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Not a static_cast: a button being destroyed still sends events, as a plain QWidget.
+        auto* option = qobject_cast<QRadioButton*>(watched);
+        if (!option)
+            return false;
+        if (event->type() == QEvent::FocusIn)
+            return focusIn(option, static_cast<QFocusEvent*>(event)->reason());
+        if (event->type() == QEvent::KeyPress)
+            return keyPress(option, static_cast<QKeyEvent*>(event));
+        return false;
+    }
+
+  private:
+    // Qt keeps the last focused option of a group in the tab chain; the selected one is where
+    // Tab belongs. The event is kept from the option that was passed over, so that Qt does not
+    // make it the group's tab stop again.
+    static bool focusIn(QRadioButton* option, Qt::FocusReason reason) {
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+            return false;
+        if (!option->autoExclusive() || option->isChecked())
+            return false;
+        QRadioButton* selected = selectedOf(groupOf(option));
+        if (!selected)
+            return false;
+        selected->setFocus(reason);
+        return true;
+    }
+
+    // Qt moves by geometry and stops at a row's end; native groups go by order, round the end.
+    static bool keyPress(QRadioButton* option, const QKeyEvent* key) {
+        const int step = stepOf(key);
+        if (step == 0 || !option->autoExclusive())
+            return false;
+        const QList<QRadioButton*> group = groupOf(option);
+        const qsizetype at = group.indexOf(option);
+        if (at < 0 || group.size() < 2)
+            return true;
+        QRadioButton* next = group[(at + step + group.size()) % group.size()];
+        next->click(); // selected before it takes focus, so that focus stays on it
+        next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+};
+
+} // namespace
+
+void useNativeOptionKeys(QWidget* root) {
+    auto* keys = new NativeOptionKeys(root);
+    for (QRadioButton* option : root->findChildren<QRadioButton*>())
+        option->installEventFilter(keys);
+}
+
+} // namespace orvex

@@ -1,0 +1,98 @@
+// The window on Windows, under wine, against the Linux simulator: wine-window.sh links one
+// simulator as the COM port in ORVEX_PANEL_COM and one that leaves the line on the read request
+// as the port in ORVEX_HANGUP_COM. Ctrl+R reads the panel, as an engineer would.
+#include "InputProperties.h"
+#include "MainWindow.h"
+#include "Program.h"
+#include "RecordingSink.h"
+
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orvex;
+
+namespace {
+
+struct Running {
+    explicit Running(QSettings& store) : program(store, messages), window(program.window()) {}
+
+    // Ctrl+R on the shown, active window.
+    bool readByShortcut() {
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+        return true;
+    }
+
+    RecordingSink messages;
+    Program program;
+    MainConfigWindow& window;
+};
+
+int portFromEnvironment(const char* name) {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+class TestWineWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void readsThePanelOnItsComPort();
+    void reportsALineLostMidRead();
+
+  private:
+    void usePort(const char* variable);
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QSettings> store_;
+};
+
+void TestWineWindow::init() {
+    store_.reset();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    store_ = std::make_unique<QSettings>(dir_->filePath(QStringLiteral("ORVEX-01.ini")),
+                                         QSettings::IniFormat);
+}
+
+void TestWineWindow::usePort(const char* variable) {
+    const int port = portFromEnvironment(variable);
+    if (port == 0)
+        QSKIP("run by wine-window.sh, which links the simulators as COM ports");
+    store_->setValue(QStringLiteral("Setting/Comm Port"), port);
+}
+
+// The simulator answers at address 12 from its demonstration image, in which input 2 is NC.
+void TestWineWindow::readsThePanelOnItsComPort() {
+    usePort("ORVEX_PANEL_COM");
+    Running p(*store_);
+    QCOMPARE(p.window.editor(2)->inputType(), QStringLiteral("NO"));
+    QVERIFY(p.readByShortcut());
+    QTRY_COMPARE_WITH_TIMEOUT(p.messages.texts(), QStringList{QStringLiteral("UPLOAD COMPLETED")},
+                              5000);
+    QCOMPARE(p.window.currentAddressBox()->text(), QStringLiteral("12"));
+    QCOMPARE(p.window.editor(2)->inputType(), QStringLiteral("NC"));
+}
+
+// The panel's side closes while the program waits for the reply: the read fails, as on Linux,
+// and nothing read is shown.
+void TestWineWindow::reportsALineLostMidRead() {
+    usePort("ORVEX_HANGUP_COM");
+    Running p(*store_);
+    p.window.editor(5)->setInputType(QStringLiteral("NC"));
+    QVERIFY(p.readByShortcut());
+    QTRY_COMPARE_WITH_TIMEOUT(p.messages.texts(), QStringList{QStringLiteral("UPLOAD FAIL.")},
+                              8000);
+    QCOMPARE(p.messages.messages[0].icon, MessageSink::Icon::Error);
+    QCOMPARE(p.window.editor(5)->inputType(), QStringLiteral("NC"));
+    QCOMPARE(p.program.link().controller().state(), LinkState::Idle);
+}
+
+QTEST_MAIN(TestWineWindow)
+#include "tst_wine_window.moc"
