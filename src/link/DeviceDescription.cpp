@@ -4,13 +4,9 @@
 
 namespace orvex {
 
-namespace {
-
-QString hex4(quint16 v) {
-    return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0'));
+QString usbIdText(quint16 id) {
+    return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0'));
 }
-
-} // namespace
 
 QString describe(const DeviceInfo& info) {
     QStringList lines{QStringLiteral("Opens %1").arg(info.path)};
@@ -20,7 +16,8 @@ QString describe(const DeviceInfo& info) {
     if (!info.manufacturer.isEmpty())
         lines << QStringLiteral("made by %1").arg(info.manufacturer);
     if (info.vendorId && info.productId)
-        lines << QStringLiteral("VID:PID %1:%2").arg(hex4(*info.vendorId), hex4(*info.productId));
+        lines << QStringLiteral("VID:PID %1:%2")
+                     .arg(usbIdText(*info.vendorId), usbIdText(*info.productId));
     if (!info.serialNumber.isEmpty())
         lines << QStringLiteral("serial number %1").arg(info.serialNumber);
     if (!info.byId.isEmpty() && info.byId != info.path)

@@ -26,6 +26,8 @@ struct DeviceInfo {
 // `present` is what presentPorts() gave; it enumerates every device, so a caller describing
 // several takes it once.
 [[nodiscard]] DeviceInfo deviceInfo(const QString& path, const QList<DeviceInfo>& present);
+// A USB vendor or product id as lsusb, udev and Windows show it: four lower-case hex digits.
+[[nodiscard]] QString usbIdText(quint16 id);
 // One fact a line: "Opens /dev/ttyUSB0", present or not, then what is known.
 [[nodiscard]] QString describe(const DeviceInfo& info);
 

@@ -238,13 +238,10 @@ QString modeText(unsigned mode) {
 }
 
 QString udevRule(const RuleMatch& match, const QString& group) {
-    const auto hex4 = [](quint16 v) {
-        return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0'));
-    };
     const QString matched =
         match.vendorId && match.productId
             ? QStringLiteral("ATTRS{idVendor}==\"%1\", ATTRS{idProduct}==\"%2\"")
-                  .arg(hex4(*match.vendorId), hex4(*match.productId))
+                  .arg(usbIdText(*match.vendorId), usbIdText(*match.productId))
             : QStringLiteral("KERNEL==\"%1\"").arg(match.kernelName);
     return QStringLiteral("SUBSYSTEM==\"tty\", %1, MODE=\"0660\", GROUP=\"%2\"")
         .arg(matched, group);
