@@ -9,6 +9,8 @@ Program::Program(QSettings& store, MessageSink& messages)
       port_(makeSerialPort([this](int n) { return settings_.devicePathForPort(n); })),
       link_(window_, *port_, sleeper_, settings_,
             [this] { SetupDialog::showOnce(messages_, settings_, &window_); }) {
+    port_->setPortForDevice(
+        [this](const QString& device) { return settings_.portOpening(device); });
     link_.listenTo(*port_);
 }
 

@@ -28,8 +28,10 @@ class NotifyingPort : public QObject, public SerialPort {
         : QObject(parent), deviceForPort_(std::move(deviceForPort)) {}
 
     // Who tells the Com number that opens a device, for advice that names one; without it the
-    // port works that out itself.
-    virtual void setPortForDevice(PortForDevice /*portForDevice*/) {}
+    // advice names none.
+    void setPortForDevice(PortForDevice portForDevice) {
+        portForDevice_ = std::move(portForDevice);
+    }
 
     // How long send() may wait for the line to take a frame.
     void setSendBoundMs(int ms) { sendBoundMs_ = ms; }
@@ -49,9 +51,11 @@ class NotifyingPort : public QObject, public SerialPort {
         device_ = deviceForPort_(port);
         return device_;
     }
-    QString deviceForPort(int port) const { return deviceForPort_(port); }
     const QString& openedDevice() const { return device_; }
     int sendBoundMs() const { return sendBoundMs_; }
+    std::optional<int> portOpening(const QString& device) const {
+        return portForDevice_ ? portForDevice_(device) : std::nullopt;
+    }
 
     // A failure of the device, told with its name, and the advice on it, if any, on a line of
     // its own.
@@ -65,6 +69,7 @@ class NotifyingPort : public QObject, public SerialPort {
 
   private:
     DeviceForPort deviceForPort_;
+    PortForDevice portForDevice_;
     QString device_;
     int sendBoundMs_ = kDefaultSendBoundMs;
     bool failedSignalled_ = false;

@@ -2,9 +2,7 @@
 
 #include "LineTime.h"
 #include "LinkTrace.h"
-#include "Numbers.h"
 #include "PortAdvice.h"
-#include "PortPlatform.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -167,15 +165,6 @@ std::string QtSerialPort::sharers() const {
         return h.pid == QCoreApplication::applicationPid();
     });
     return portadvice::sharedWith(device, others).toStdString();
-}
-
-std::optional<int> QtSerialPort::portOpening(const QString& device) const {
-    if (portForDevice_)
-        return portForDevice_(device);
-    for (int n = kMinPortNumber; n <= kMaxPortNumber; ++n)
-        if (sameDevice(deviceForPort(n), device))
-            return n;
-    return std::nullopt;
 }
 
 } // namespace orvex

@@ -6,9 +6,6 @@
 #include <QObject>
 #include <QSerialPort>
 
-#include <functional>
-#include <optional>
-
 namespace orvex {
 
 // The link's port over QSerialPort, always at 9600 baud, no parity, 8 data bits, 1 stop bit
@@ -17,11 +14,6 @@ class QtSerialPort : public NotifyingPort {
     Q_OBJECT
   public:
     explicit QtSerialPort(DeviceForPort deviceForPort, QObject* parent = nullptr);
-
-    // By default the lowest Com number whose device, by deviceForPort, is the same file.
-    void setPortForDevice(PortForDevice portForDevice) override {
-        portForDevice_ = std::move(portForDevice);
-    }
 
     bool isOpen() const override;
     PortResult open(int port) override;
@@ -38,9 +30,6 @@ class QtSerialPort : public NotifyingPort {
     bool waitUntilLineDrained(const QDeadlineTimer& deadline);
     static void waitForLineTime(qint64 remainingNs);
 
-    std::optional<int> portOpening(const QString& device) const;
-
-    PortForDevice portForDevice_;
     QSerialPort port_;
     bool reading_ = false;
 };
