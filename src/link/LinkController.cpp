@@ -234,7 +234,6 @@ std::string LinkController::portInUse() const {
     return host_.portInUse(openedPort_, port_.device());
 }
 
-// What failed first, what was used, and what to check; the port's own failure leads.
 // The port's own failure, which names any program sharing the device; else such a program,
 // which may have taken the reply.
 std::string LinkController::failureLead() const {
@@ -242,6 +241,7 @@ std::string LinkController::failureLead() const {
     return lead.empty() ? lead : lead + "\n";
 }
 
+// What failed first, what was used, and what to check; the port's own failure leads.
 std::string LinkController::uploadFailDetail() {
     return failureLead() + "No whole reply to the read came within " +
            std::to_string(kUploadTimeoutTicks) + " s on " + portInUse() +

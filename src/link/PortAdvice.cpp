@@ -187,8 +187,7 @@ bool holdsOpen(const QString& fdFolder, const struct stat& device) {
 
 } // namespace
 
-QString missingDevice(const QString& device, const QList<PresentDevice>& present) {
-    Q_UNUSED(device); // the line before names it, and says that it is not there
+QString missingDevice(const QList<PresentDevice>& present) {
     if (present.isEmpty())
         return QStringLiteral("No serial devices are present: is the adapter plugged in?");
     QString text = QStringLiteral("Serial devices present, with the Comm Port that opens each:");
@@ -354,7 +353,7 @@ QString sharedWith(const QString& device, const QList<OpenHolder>& others) {
 QString explainOpenFailure(const QString& device, QSerialPort::SerialPortError error,
                            const QString& systemReason, const PortOpening& portOpening) {
     if (error == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(device))
-        return missingDevice(device, presentDevices(portOpening));
+        return missingDevice(presentDevices(portOpening));
     const QByteArray path = QFile::encodeName(device);
     if (::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES) {
         if (const auto access = accessOf(device))

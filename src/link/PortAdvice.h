@@ -17,14 +17,14 @@ namespace portadvice {
 // The Com number that opens a device, if one does.
 using PortOpening = std::function<std::optional<int>(const QString& device)>;
 
-// A device that is not there, with the serial devices that are (path, description and the
-// Com number that opens each).
+// For a device that is not there (the line before names it, and says so): the serial devices
+// that are, with their descriptions and the Com number that opens each.
 struct PresentDevice {
     QString path;
     QString description;
     std::optional<int> port;
 };
-[[nodiscard]] QString missingDevice(const QString& device, const QList<PresentDevice>& present);
+[[nodiscard]] QString missingDevice(const QList<PresentDevice>& present);
 [[nodiscard]] QList<PresentDevice> presentDevices(const PortOpening& portOpening = {});
 
 // Who may open a device, as `ls -l` shows it, and where this user stands with its group.

@@ -82,7 +82,7 @@ void TestPortAdvice::missingDeviceListsWhatIsThere_data() {
 // The line before says that the device is not there; this goes on from it.
 void TestPortAdvice::missingDeviceListsWhatIsThere() {
     QFETCH(QList<PresentDevice>, present);
-    QTEST(missingDevice(QStringLiteral("/dev/ttyUSB0"), present), "told");
+    QTEST(missingDevice(present), "told");
 }
 
 namespace {

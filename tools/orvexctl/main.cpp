@@ -5,7 +5,6 @@
 #include "DeviceInfo.h"
 #include "Encoding.h"
 #include "Numbers.h"
-#include "PortPlatform.h"
 #include "Report.h"
 #include "Session.h"
 #include "TerminationSignals.h"
