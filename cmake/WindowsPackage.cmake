@@ -10,17 +10,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 find_program(ORVEX_MINGW_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 find_program(ORVEX_MINGW_STRIP x86_64-w64-mingw32-strip REQUIRED)
 
-# The compiler's runtime DLLs live beside its libraries; Qt's in its prefix's bin.
-set(runtime_dirs "")
-foreach(dll libstdc++-6.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-                    OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT IS_ABSOLUTE "${found}" OR NOT EXISTS "${found}")
-        message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know where ${dll} is")
-    endif()
-    get_filename_component(dir "${found}" DIRECTORY)
-    list(APPEND runtime_dirs "${dir}")
-endforeach()
+# Qt's DLLs are in its prefix's bin, the compiler's beside its libraries.
+orvex_mingw_runtime_dirs(runtime_dirs)
 
 # Text files as Windows editors expect them, with CRLF line ends.
 function(orvex_windows_text input output)

@@ -8,16 +8,11 @@ endif()
 
 # The Qt and compiler run-time DLLs, found by wine through WINEPATH as Windows finds them on PATH.
 get_filename_component(orvex_qt_bin "${Qt6Core_DIR}/../../../bin" ABSOLUTE)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
-                OUTPUT_VARIABLE orvex_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
-                OUTPUT_VARIABLE orvex_winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
-get_filename_component(orvex_gcc_bin "${orvex_libstdcxx}" DIRECTORY)
-get_filename_component(orvex_pthread_bin "${orvex_winpthread}" DIRECTORY)
-get_filename_component(orvex_pthread_bin "${orvex_pthread_bin}" REALPATH)
+orvex_mingw_runtime_dirs(orvex_runtime_dirs)
 # A colon list of Linux folders, which wine-run.sh turns into WINEPATH: a semicolon in a test's
 # environment would split it.
-set(orvex_dll_dirs "${orvex_qt_bin}:${orvex_gcc_bin}:${orvex_pthread_bin}")
+list(JOIN orvex_runtime_dirs ":" orvex_runtime_dirs)
+set(orvex_dll_dirs "${orvex_qt_bin}:${orvex_runtime_dirs}")
 # The offscreen platform draws with FreeType, from the fonts in one folder: DejaVu Sans, the font
 # the Linux test runs get, so that both measure the same text. Only the sans faces: without
 # fontconfig a family that is missing falls back to any face there, and a serif one is wider.
