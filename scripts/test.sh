@@ -45,7 +45,7 @@ if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1 && command -v runuser >/dev
     trap 'rm -rf "$scratch"' EXIT
     chmod 755 "$scratch"
     install -d -o nobody "$scratch/home"
-    cp build/ci-release/tests/link/tst_portsettings build/ci-release/tests/link/tst_qtserialport \
+    cp build/ci-release/tests/port/tst_portsettings build/ci-release/tests/port/tst_qtserialport \
         build/ci-release/tests/ui/tst_setupdialog "$scratch/"
     for t in tst_portsettings tst_qtserialport tst_setupdialog; do
         runuser -u nobody -- env HOME="$scratch/home" TMPDIR="$scratch/home" \

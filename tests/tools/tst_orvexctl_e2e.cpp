@@ -12,7 +12,7 @@
 #include <QtTest>
 
 using namespace orvex;
-using namespace orvex::ctl;
+using namespace orvex::files;
 
 namespace {
 

@@ -158,7 +158,7 @@ void Session::finished(const LinkOutcome& o) {
     if (o.reply && readInto_) {
         ConfigImage img{};
         std::copy_n(o.reply->image.begin(), kImageSize, img.begin());
-        ImageReading r = readImage(img);
+        files::ImageReading r = files::readImage(img);
         readInto_->address = o.reply->address;
         readInto_->model = r.model;
         readInto_->readImage = img;

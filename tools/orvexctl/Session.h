@@ -14,6 +14,8 @@
 
 namespace orvex::ctl {
 
+using files::ConfigFile;
+
 // Which port to use: a number (as "Com<n>" in the window), a device path, or neither, for the
 // stored "Comm Port" and its device, as the window does.
 struct PortChoice {

@@ -25,6 +25,7 @@
 
 using namespace orvex;
 using namespace orvex::ctl;
+using namespace orvex::files;
 
 namespace {
 

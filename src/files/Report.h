@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace orvex::ctl {
+namespace orvex::files {
 
 enum class SheetFormat { Text, Markdown, Csv };
 
@@ -15,4 +15,4 @@ enum class SheetFormat { Text, Markdown, Csv };
 // Every difference from `a` to `b`, one line each ("INPUT 17 contact: NO → NC").
 [[nodiscard]] QStringList differences(const ConfigFile& a, const ConfigFile& b);
 
-} // namespace orvex::ctl
+} // namespace orvex::files

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace orvex::ctl {
+namespace orvex::files {
 
 // What a lenient parser lets through and a strict reading of JSON refuses (raw control
 // characters and unknown escapes in strings, a key twice in one object, nesting no
@@ -27,4 +27,4 @@ constexpr int kMaxJsonDepth = 16;
 // than reading the file once.
 [[nodiscard]] qsizetype offsetOfPath(const QByteArray& text, const QString& path);
 
-} // namespace orvex::ctl
+} // namespace orvex::files

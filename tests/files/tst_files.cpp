@@ -2,14 +2,13 @@
 #include "Encoding.h"
 #include "Report.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <random>
 
 using namespace orvex;
-using namespace orvex::ctl;
+using namespace orvex::files;
 
 namespace {
 
@@ -55,7 +54,7 @@ QByteArray with(const char* from, const char* to) {
 
 } // namespace
 
-class TestOrvexCtl : public QObject {
+class TestFiles : public QObject {
     Q_OBJECT
   private slots:
     void imageReadFieldByField_data();
@@ -69,7 +68,7 @@ class TestOrvexCtl : public QObject {
 };
 
 // What a file keeps is what it gives back, byte for byte on the wire.
-void TestOrvexCtl::fileRoundTrip() {
+void TestFiles::fileRoundTrip() {
     ConfigFile f = sample();
     f.readImage = encoded(f.model);
     f.unknown = QStringList{QStringLiteral("flash rate 30: kept 875 ms")};
@@ -83,7 +82,7 @@ void TestOrvexCtl::fileRoundTrip() {
     QCOMPARE(toJson(g), toJson(f));
 }
 
-void TestOrvexCtl::randomFilesRoundTrip() {
+void TestFiles::randomFilesRoundTrip() {
     std::mt19937 r(7);
     for (int round = 0; round < 200; ++round) {
         ConfigFile f;
@@ -108,7 +107,7 @@ void TestOrvexCtl::randomFilesRoundTrip() {
     }
 }
 
-void TestOrvexCtl::refusedFiles_data() {
+void TestFiles::refusedFiles_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("told"); // after "x.json:"
     const QByteArray good = toJson(sample());
@@ -184,7 +183,7 @@ void TestOrvexCtl::refusedFiles_data() {
 }
 
 // Each refusal says where and what was expected, as the user can find it in the file.
-void TestOrvexCtl::refusedFiles() {
+void TestFiles::refusedFiles() {
     QFETCH(QByteArray, json);
     QFETCH(QString, told);
     const auto parsed = fromJson(json, QStringLiteral("x.json"));
@@ -192,7 +191,7 @@ void TestOrvexCtl::refusedFiles() {
     QCOMPARE(std::get<FileError>(parsed).text(), QStringLiteral("x.json:") + told);
 }
 
-void TestOrvexCtl::differencesReadAtAGlance() {
+void TestFiles::differencesReadAtAGlance() {
     ConfigFile a = sample();
     ConfigFile b = sample();
     QCOMPARE(differences(a, b), QStringList());
@@ -207,7 +206,7 @@ void TestOrvexCtl::differencesReadAtAGlance() {
                           QStringLiteral("INPUT 17 contact: NO \u2192 NC")}));
 }
 
-void TestOrvexCtl::sheetListsEveryInput() {
+void TestFiles::sheetListsEveryInput() {
     const ConfigFile f = sample();
     for (const SheetFormat format : {SheetFormat::Text, SheetFormat::Markdown, SheetFormat::Csv}) {
         const QStringList lines = sheet(f, format).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -224,7 +223,7 @@ void TestOrvexCtl::sheetListsEveryInput() {
 
 // A panel's image is kept field by field, so that written back it gives the same bytes; what
 // cannot be kept, or would be written back otherwise, is listed.
-void TestOrvexCtl::imageReadFieldByField_data() {
+void TestFiles::imageReadFieldByField_data() {
     QTest::addColumn<QList<int>>("set"); // image index (from 0), value, ...
     QTest::addColumn<QStringList>("unknown");
     QTest::addColumn<QList<int>>("changed"); // what writing back changes
@@ -266,7 +265,7 @@ void TestOrvexCtl::imageReadFieldByField_data() {
         << QList<int>{111};
 }
 
-void TestOrvexCtl::imageReadFieldByField() {
+void TestFiles::imageReadFieldByField() {
     QFETCH(QList<int>, set);
     QFETCH(QList<int>, changed);
     ConfigImage img = encoded(ConfigModel{});
@@ -284,5 +283,5 @@ void TestOrvexCtl::imageReadFieldByField() {
     QCOMPARE(differ, changed);
 }
 
-QTEST_APPLESS_MAIN(TestOrvexCtl)
-#include "tst_orvexctl.moc"
+QTEST_APPLESS_MAIN(TestFiles)
+#include "tst_files.moc"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <variant>
 
-namespace orvex::ctl {
+namespace orvex::files {
 
 // A configuration as a file keeps it: the settings, the panel's address, and, for one read
 // from a panel, the bytes as read and what the panel sent that the program does not know.
@@ -49,4 +49,4 @@ struct ImageReading {
 // and writes them as they are, and the user is told.
 [[nodiscard]] QStringList shownOtherwise(const ConfigModel& model);
 
-} // namespace orvex::ctl
+} // namespace orvex::files

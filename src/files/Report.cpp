@@ -1,6 +1,6 @@
 #include "Report.h"
 
-namespace orvex::ctl {
+namespace orvex::files {
 
 namespace {
 
@@ -126,4 +126,4 @@ QStringList differences(const ConfigFile& a, const ConfigFile& b) {
     return out;
 }
 
-} // namespace orvex::ctl
+} // namespace orvex::files

@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace orvex::ctl {
+namespace orvex::files {
 
 namespace {
 
@@ -415,4 +415,4 @@ QStringList shownOtherwise(const ConfigModel& m) {
     return out;
 }
 
-} // namespace orvex::ctl
+} // namespace orvex::files

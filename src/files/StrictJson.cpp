@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace orvex::ctl {
+namespace orvex::files {
 namespace {
 
 // A recursive scanner over a text in JSON's grammar. It refuses what RFC 8259 refuses and, when
@@ -253,4 +253,4 @@ qsizetype offsetOfPath(const QByteArray& text, const QString& path) {
     return s.located();
 }
 
-} // namespace orvex::ctl
+} // namespace orvex::files
