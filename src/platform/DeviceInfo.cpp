@@ -1,11 +1,11 @@
+// Built on POSIX systems only; Windows has its own, in DeviceInfoWin.
 #include "DeviceInfo.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#endif
 
 namespace orvex {
 
@@ -45,12 +45,8 @@ DeviceInfo deviceInfo(const QString& path, const QList<DeviceInfo>& present) {
 bool isSerialDevicePath(const QString& text) {
     if (!QDir::isAbsolutePath(text))
         return false;
-#ifdef Q_OS_UNIX
     struct stat st {};
     return ::stat(QFile::encodeName(text).constData(), &st) == 0 && S_ISCHR(st.st_mode);
-#else
-    return QFileInfo::exists(text);
-#endif
 }
 
 } // namespace orvex

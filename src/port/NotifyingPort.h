@@ -2,6 +2,7 @@
 
 #include "LinkInterfaces.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
@@ -13,7 +14,12 @@
 namespace orvex {
 
 // The link's port as the window and orvexctl hold it: the SerialPort calls, and the
-// notifications that reach them through the event loop.
+// notifications that reach them through the event loop. A send is the same on every system
+// (handed to the driver, drained, its line time waited out, what is left purged) and so is
+// written here; an adapter gives only the driver's steps.
+//
+// The adapters' contract: a send the device fails (a write or drain error, not a bound that
+// ran out) emits failed() and closes the port, so that the next command opens it anew.
 class NotifyingPort : public QObject, public SerialPort {
     Q_OBJECT
   public:
@@ -38,6 +44,9 @@ class NotifyingPort : public QObject, public SerialPort {
     // The device the last open() used, e.g. "/dev/ttyUSB0" or "COM5".
     std::string device() const override { return device_.toStdString(); }
 
+    // Writes the frame and waits, within the send bound, until the line has sent it.
+    PortResult send(const Bytes& frame) override;
+
   signals:
     // Bytes are waiting (not emitted for those readAll() itself fetches).
     void dataReceived();
@@ -46,6 +55,21 @@ class NotifyingPort : public QObject, public SerialPort {
     void failed(const QString& reason);
 
   protected:
+    // How one of a send's steps ended at the driver.
+    enum class Step { Done, TimedOut, Fault };
+
+    // Hands the whole frame to the driver, by the deadline.
+    virtual Step handOver(const Bytes& frame, const QDeadlineTimer& deadline) = 0;
+    // The bytes the driver still holds to send; none when it cannot tell, so that the wait
+    // ends rather than guesses.
+    virtual std::optional<qint64> outputQueued() = 0;
+    // Asks the driver to have sent what it holds; where it cannot tell, it waits for the line.
+    virtual Step flushOutput() { return Step::Done; }
+    // Throws away what the driver holds to send.
+    virtual void purgeOutput() = 0;
+    // The driver's reason for the last Fault, with its advice.
+    [[nodiscard]] virtual PortResult sendFault() const = 0;
+
     // The device that port number opens, which open() then names in what it tells.
     const QString& nameDevice(int port) {
         device_ = deviceForPort_(port);
@@ -68,6 +92,9 @@ class NotifyingPort : public QObject, public SerialPort {
     bool firstFailure() { return !std::exchange(failedSignalled_, true); }
 
   private:
+    Step drain(const QDeadlineTimer& deadline);
+    PortResult faulted(PortResult fault);
+
     DeviceForPort deviceForPort_;
     PortForDevice portForDevice_;
     QString device_;

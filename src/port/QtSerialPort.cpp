@@ -1,3 +1,4 @@
+// Built on POSIX systems only; Windows has its own adapter, WinSerialPort.
 #include "QtSerialPort.h"
 
 #include "LineTime.h"
@@ -5,13 +6,9 @@
 #include "PortAdvice.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
-#ifdef Q_OS_UNIX
 #include <sys/ioctl.h>
 #include <termios.h>
-#endif
 
 namespace orvex {
 
@@ -19,7 +16,6 @@ namespace {
 
 // Enough for any reply; a device that keeps talking cannot hold readAll() forever.
 constexpr int kMaxReadPolls = 1000;
-constexpr unsigned long kDrainPollMs = 1;
 static_assert(kBaudRate == QSerialPort::Baud9600);
 
 bool isFault(QSerialPort::SerialPortError error) {
@@ -66,65 +62,37 @@ PortResult QtSerialPort::open(int port) {
     return PortResult::success();
 }
 
-PortResult QtSerialPort::send(const Bytes& frame) {
-    if (!port_.isOpen())
-        return failure(QStringLiteral("the port is not open"));
-    const QDeadlineTimer deadline(sendBoundMs());
-    QElapsedTimer sending;
-    sending.start();
-    const auto size = static_cast<qint64>(frame.size());
-    traceBytes("tx", openedDevice(), reinterpret_cast<const char*>(frame.data()), size);
-    if (port_.write(reinterpret_cast<const char*>(frame.data()), size) != size)
-        return failure(port_.errorString());
-    if (!waitUntilWritten(deadline) || !waitUntilLineDrained(deadline)) {
-        // Stale bytes left queued would run into the next frame.
-        if (port_.isOpen())
-            port_.clear(QSerialPort::Output);
-        if (isFault(port_.error()))
-            return failure(port_.errorString());
-        return sendTimedOut();
-    }
-    waitForLineTime(lineTime(frame.size()).count() - sending.nsecsElapsed());
-    return PortResult::success();
-}
-
-// A USB adapter may hold a whole frame in its own buffer once the driver's queue is empty,
-// and a pseudo-terminal takes it at once; neither has put it on a 9600-baud line yet. The
-// pauses between frames must start when the frame has left, so wait out its line time.
-void QtSerialPort::waitForLineTime(qint64 remainingNs) {
-    if (remainingNs > 0)
-        QThread::usleep(static_cast<unsigned long>((remainingNs + 999) / 1000));
-}
-
 // write() only queues; QSerialPort hands bytes to the driver inside waitForBytesWritten,
 // which may return after part of them.
-bool QtSerialPort::waitUntilWritten(const QDeadlineTimer& deadline) {
-    while (port_.isOpen() && port_.bytesToWrite() > 0) {
+NotifyingPort::Step QtSerialPort::handOver(const Bytes& frame, const QDeadlineTimer& deadline) {
+    const auto size = static_cast<qint64>(frame.size());
+    if (port_.write(reinterpret_cast<const char*>(frame.data()), size) != size)
+        return Step::Fault;
+    bool failed = false;
+    while (!failed && port_.isOpen() && port_.bytesToWrite() > 0) {
         if (deadline.hasExpired())
-            return false;
-        if (!port_.waitForBytesWritten(static_cast<int>(deadline.remainingTime())) &&
-            port_.error() != QSerialPort::TimeoutError)
-            return false;
+            return Step::TimedOut;
+        failed = !port_.waitForBytesWritten(static_cast<int>(deadline.remainingTime())) &&
+                 port_.error() != QSerialPort::TimeoutError;
     }
-    return port_.isOpen();
+    if (!failed && port_.isOpen())
+        return Step::Done;
+    return isFault(port_.error()) ? Step::Fault : Step::TimedOut;
 }
 
-// The driver's queue empties at line speed (51 bytes take about 53 ms at 9600 baud). Polled
-// with short sleeps rather than tcdrain() so that the wait stays bounded.
-bool QtSerialPort::waitUntilLineDrained(const QDeadlineTimer& deadline) {
-#ifdef Q_OS_UNIX
-    for (;;) {
-        int queued = 0;
-        if (::ioctl(static_cast<int>(port_.handle()), TIOCOUTQ, &queued) != 0 || queued <= 0)
-            return true;
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(kDrainPollMs);
-    }
-#else
-    Q_UNUSED(deadline);
-    return true;
-#endif
+std::optional<qint64> QtSerialPort::outputQueued() {
+    int queued = 0;
+    if (::ioctl(static_cast<int>(port_.handle()), TIOCOUTQ, &queued) != 0)
+        return std::nullopt;
+    return queued;
+}
+
+void QtSerialPort::purgeOutput() {
+    port_.clear(QSerialPort::Output);
+}
+
+PortResult QtSerialPort::sendFault() const {
+    return failure(port_.errorString());
 }
 
 // QSerialPort takes bytes from the OS only in the event loop or in waitForReadyRead, so after
@@ -146,7 +114,8 @@ Bytes QtSerialPort::readAll() {
 }
 
 void QtSerialPort::close() {
-    port_.close();
+    if (port_.isOpen())
+        port_.close();
 }
 
 void QtSerialPort::onError(QSerialPort::SerialPortError error) {

@@ -17,18 +17,20 @@ class QtSerialPort : public NotifyingPort {
 
     bool isOpen() const override;
     PortResult open(int port) override;
-    PortResult send(const Bytes& frame) override;
     Bytes readAll() override;
     void close() override;
 
     // Other programs that have the device open too, which may take the panel's replies.
     std::string sharers() const override;
 
+  protected:
+    Step handOver(const Bytes& frame, const QDeadlineTimer& deadline) override;
+    std::optional<qint64> outputQueued() override;
+    void purgeOutput() override;
+    PortResult sendFault() const override;
+
   private:
     void onError(QSerialPort::SerialPortError error);
-    bool waitUntilWritten(const QDeadlineTimer& deadline);
-    bool waitUntilLineDrained(const QDeadlineTimer& deadline);
-    static void waitForLineTime(qint64 remainingNs);
 
     QSerialPort port_;
     bool reading_ = false;

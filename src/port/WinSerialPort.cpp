@@ -8,12 +8,10 @@
 #include "WinPortFacts.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QMetaObject>
 
 #include <windows.h>
 
-#include <chrono>
 
 namespace orvex {
 
@@ -21,7 +19,6 @@ namespace {
 
 // A read waits this long for a first byte; it is also the longest a send waits for its turn.
 constexpr DWORD kReadWaitMs = 20;
-constexpr DWORD kDrainPollMs = 1;
 constexpr DWORD kReadChunk = 512;
 static_assert(kBaudRate == CBR_9600);
 static_assert(winport::error::kFileNotFound == ERROR_FILE_NOT_FOUND &&
@@ -101,14 +98,6 @@ void purge(HANDLE h, DWORD what) {
     ::PurgeComm(h, what);
 }
 
-// A USB adapter may hold a whole frame in its own buffer once the driver's queue is empty; it
-// has not put it on a 9600-baud line yet. The pauses between frames must start when the frame
-// has left, so wait out its line time.
-void waitForLineTime(qint64 remainingNs) {
-    if (remainingNs > 0)
-        ::Sleep(DWORD((remainingNs + 999'999) / 1'000'000));
-}
-
 } // namespace
 
 std::unique_ptr<NotifyingPort> makeSerialPort(NotifyingPort::DeviceForPort devices,
@@ -175,48 +164,47 @@ PortResult WinSerialPort::open(int port) {
 }
 
 PortResult WinSerialPort::send(const Bytes& frame) {
-    if (!isOpen())
-        return failure(QStringLiteral("the port is not open"));
     const SendTurn turn(*this);
-    QElapsedTimer sending;
-    sending.start();
-    const auto size = static_cast<DWORD>(frame.size());
-    traceBytes("tx", openedDevice(), reinterpret_cast<const char*>(frame.data()), size);
-    DWORD written = 0;
-    if (!::WriteFile(handleOf(handle_), frame.data(), size, &written, nullptr)) {
-        const DWORD error = ::GetLastError();
-        purge(handleOf(handle_), PURGE_TXABORT | PURGE_TXCLEAR);
-        return transferFailure(error);
-    }
-    const qint64 leftMs = sendBoundMs() - sending.elapsed();
-    if (written != size || !waitUntilLineDrained(int(std::max<qint64>(leftMs, 0)))) {
-        // Stale bytes left queued would run into the next frame.
-        purge(handleOf(handle_), PURGE_TXABORT | PURGE_TXCLEAR);
-        return sendTimedOut();
-    }
-    // The driver's queue is empty by now, so this returns at once where the driver counts it
-    // rightly, and waits for the line where it does not. (Under wine it discards what is still
-    // queued, which is why the queue is emptied first.)
-    if (!::FlushFileBuffers(handleOf(handle_)))
-        return transferFailure(::GetLastError());
-    waitForLineTime(std::chrono::nanoseconds(lineTime(frame.size())).count() -
-                    sending.nsecsElapsed());
-    return PortResult::success();
+    return NotifyingPort::send(frame);
 }
 
-// The driver's queue empties at line speed (51 bytes take about 53 ms at 9600 baud). Polled
-// with short sleeps so that the wait stays bounded.
-bool WinSerialPort::waitUntilLineDrained(int boundMs) {
-    const QDeadlineTimer deadline(boundMs);
-    for (;;) {
-        DWORD errors = 0;
-        COMSTAT status{};
-        if (!::ClearCommError(handleOf(handle_), &errors, &status) || status.cbOutQue == 0)
-            return true;
-        if (deadline.hasExpired())
-            return false;
-        ::Sleep(kDrainPollMs);
-    }
+NotifyingPort::Step WinSerialPort::handOver(const Bytes& frame, const QDeadlineTimer&) {
+    // The send bound is the handle's write timeout, set at open().
+    const auto size = static_cast<DWORD>(frame.size());
+    DWORD written = 0;
+    if (!::WriteFile(handleOf(handle_), frame.data(), size, &written, nullptr))
+        return faultWith(::GetLastError());
+    return written == size ? Step::Done : Step::TimedOut;
+}
+
+std::optional<qint64> WinSerialPort::outputQueued() {
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (!::ClearCommError(handleOf(handle_), &errors, &status))
+        return std::nullopt;
+    return qint64(status.cbOutQue);
+}
+
+// The driver's queue is empty by now, so this returns at once where the driver counts it
+// rightly, and waits for the line where it does not. (Under wine it discards what is still
+// queued, which is why the queue is emptied first.)
+NotifyingPort::Step WinSerialPort::flushOutput() {
+    if (!::FlushFileBuffers(handleOf(handle_)))
+        return faultWith(::GetLastError());
+    return Step::Done;
+}
+
+void WinSerialPort::purgeOutput() {
+    purge(handleOf(handle_), PURGE_TXABORT | PURGE_TXCLEAR);
+}
+
+NotifyingPort::Step WinSerialPort::faultWith(unsigned long error) {
+    sendError_ = error;
+    return Step::Fault;
+}
+
+PortResult WinSerialPort::sendFault() const {
+    return transferFailure(sendError_);
 }
 
 Bytes WinSerialPort::readAll() {

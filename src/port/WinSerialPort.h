@@ -14,7 +14,8 @@ namespace orvex {
 // The link's port over the Win32 serial API, always at 9600 baud, no parity, 8 data bits,
 // 1 stop bit and no flow control. A worker thread reads with short timeouts and keeps what
 // arrives until readAll() takes it; its notifications reach the port's own thread through the
-// event loop, as QSerialPort's do. The send bound is read at open().
+// event loop, as QSerialPort's do. The send bound is read at open(). A send holds the handle
+// for all its steps.
 class WinSerialPort : public NotifyingPort {
     Q_OBJECT
   public:
@@ -27,17 +28,25 @@ class WinSerialPort : public NotifyingPort {
     Bytes readAll() override;
     void close() override;
 
+  protected:
+    Step handOver(const Bytes& frame, const QDeadlineTimer& deadline) override;
+    std::optional<qint64> outputQueued() override;
+    Step flushOutput() override;
+    void purgeOutput() override;
+    PortResult sendFault() const override;
+
   private:
     class SendTurn;
 
     PortResult openFailure(unsigned long error) const;
     PortResult transferFailure(unsigned long error) const;
-    bool waitUntilLineDrained(int boundMs);
+    Step faultWith(unsigned long error);
     void readLoop();
     void deliverArrival();
     void deliverFailure(unsigned long error);
 
     void* handle_ = nullptr; // the port's HANDLE: windows.h stays out of this header
+    unsigned long sendError_ = 0; // the system's error of the last send step that failed
 
     std::thread reader_;
     std::atomic<bool> stopping_{false};
