@@ -304,6 +304,12 @@ QStringList systemLockFolders() {
 }
 
 QString locked(const QString& device, const LockHolder& holder) {
+    // The window keeps its port open from its first transfer until it is closed.
+    if (holder.running && holder.command == QLatin1String("orvex-config"))
+        return QStringLiteral("%1 is in use by orvex-config (pid %2), which keeps its port open "
+                              "between commands: close orvex-config.")
+            .arg(device)
+            .arg(holder.pid);
     if (holder.running)
         return QStringLiteral("%1 is in use by %2 (pid %3): close that program, or choose "
                               "another port.")

@@ -17,6 +17,12 @@ namespace orvex {
 // Whether the device is there now: a file on POSIX, a COM port the system lists on Windows.
 [[nodiscard]] bool deviceExists(const QString& device);
 
+// The name a device is opened and locked by. On POSIX the file that a link resolves to, so that
+// two names of one device take one lock and one program cannot take replies meant for
+// another; a name that resolves to nothing is kept, so that what is missing is told by it. On
+// Windows the name itself: a COM name is not a path.
+[[nodiscard]] QString deviceToOpen(const QString& named);
+
 // Whether two names reach one device: the file they resolve to on POSIX; the COM port, named
 // in any case or with "\\.\", on Windows.
 [[nodiscard]] bool sameDevice(const QString& a, const QString& b);

@@ -8,6 +8,11 @@ QString defaultDeviceForPort(int n) {
     return QStringLiteral("/dev/ttyUSB%1").arg(n - 1);
 }
 
+QString deviceToOpen(const QString& named) {
+    const QString target = QFileInfo(named).canonicalFilePath();
+    return target.isEmpty() ? named : target;
+}
+
 bool deviceExists(const QString& device) {
     return QFileInfo::exists(device);
 }

@@ -12,6 +12,10 @@ QString defaultDeviceForPort(int n) {
     return QStringLiteral("COM%1").arg(n);
 }
 
+QString deviceToOpen(const QString& named) {
+    return named;
+}
+
 // A DOS device name is defined for every port the system has, listed or not (a virtual one,
 // or one that wine links to a Unix device).
 bool deviceExists(const QString& device) {

@@ -4,6 +4,7 @@
 #include "LineTime.h"
 #include "LinkTrace.h"
 #include "PortAdvice.h"
+#include "PortPlatform.h"
 
 #include <QCoreApplication>
 
@@ -45,8 +46,10 @@ bool QtSerialPort::isOpen() const {
     return port_.isOpen();
 }
 
+// QSerialPort takes its lock file by the name it opens, so the name given is resolved first.
 PortResult QtSerialPort::open(int port) {
-    port_.setPortName(nameDevice(port));
+    const QString path = deviceToOpen(nameDevice(port));
+    port_.setPortName(path);
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setParity(QSerialPort::NoParity);
     port_.setDataBits(QSerialPort::Data8);
@@ -54,7 +57,7 @@ PortResult QtSerialPort::open(int port) {
     port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!port_.open(QIODevice::ReadWrite)) {
         const QString advice = portadvice::explainOpenFailure(
-            openedDevice(), port_.error(), port_.errorString(),
+            path, port_.error(), port_.errorString(),
             [this](const QString& device) { return portOpening(device); });
         return failure(port_.errorString(), advice);
     }

@@ -12,7 +12,6 @@
 
 #include <windows.h>
 
-
 namespace orvex {
 
 namespace {
@@ -140,7 +139,7 @@ bool WinSerialPort::isOpen() const {
 
 PortResult WinSerialPort::open(int port) {
     close();
-    const std::wstring path = winport::devicePath(nameDevice(port)).toStdWString();
+    const std::wstring path = winport::devicePath(deviceToOpen(nameDevice(port))).toStdWString();
     const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                    OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)

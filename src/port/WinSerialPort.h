@@ -45,7 +45,7 @@ class WinSerialPort : public NotifyingPort {
     void deliverArrival();
     void deliverFailure(unsigned long error);
 
-    void* handle_ = nullptr; // the port's HANDLE: windows.h stays out of this header
+    void* handle_ = nullptr;      // the port's HANDLE: windows.h stays out of this header
     unsigned long sendError_ = 0; // the system's error of the last send step that failed
 
     std::thread reader_;

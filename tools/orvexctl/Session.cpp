@@ -8,20 +8,12 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFileInfo>
 
 #include <cstdio>
 
 namespace orvex::ctl {
 
 namespace {
-
-// A device reached by a link and by its target is one device: it is opened, and locked, by the
-// path it resolves to, so that two runs naming it differently cannot both use it.
-QString resolved(const QString& device) {
-    const QString target = QFileInfo(device).canonicalFilePath();
-    return target.isEmpty() ? device : target;
-}
 
 // The loops below wait for an outcome with processEvents(WaitForMoreEvents). Ticks and the
 // port's notifications come as posted events, after which Windows' event dispatcher goes back
@@ -36,8 +28,7 @@ void wakeTheWait() {
 Session::Session(PortSettings& settings, PortChoice choice, bool quiet)
     : settings_(settings), choice_(std::move(choice)), quiet_(quiet),
       port_(makeSerialPort([this](int n) {
-          return resolved(choice_.device.isEmpty() ? settings_.devicePathForPort(n)
-                                                   : choice_.device);
+          return choice_.device.isEmpty() ? settings_.devicePathForPort(n) : choice_.device;
       })),
       controller_(*port_, sleeper_, *this, *this) {
     // A device given by name opens whatever number is asked; the window's numbers are these.
