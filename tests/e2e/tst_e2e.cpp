@@ -1,3 +1,4 @@
+#include "ConfigFile.h"
 #include "Encoding.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
@@ -13,6 +14,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/prctl.h>
 
 using namespace orvex;
 
@@ -45,6 +48,8 @@ class Panel {
         sim_.waitForFinished(3000);
     }
     QString link() const { return link_; }
+    // The frames it logged receiving, and what else it logged.
+    QString log() { return err_ += QString::fromLatin1(sim_.readAllStandardError()); }
     // Lines the simulator printed after its device path ("image ...", "address ...").
     QStringList notices() {
         out_ += sim_.readAllStandardOutput();
@@ -57,7 +62,24 @@ class Panel {
     QString link_;
     QProcess sim_;
     QByteArray out_;
+    QString err_;
 };
+
+struct Run {
+    int status = -1;
+    QString err;
+};
+
+// orvexctl with a settings store of the test's own, run to its end.
+Run orvexctl(const QString& configHome, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ORVEXCTL_PATH), args);
+    p.waitForFinished(15000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
 
 // The program as its main composes it, but with messages recorded instead of shown and a
 // settings store of the test's own.
@@ -83,6 +105,7 @@ struct Running {
 class TestEndToEnd : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase();
     void init();
     void writeFromFreshStart();
     void readThenWriteBack();
@@ -93,12 +116,23 @@ class TestEndToEnd : public QObject {
     void hangUpDuringARead();
     void hangUpDuringAWrite_data();
     void hangUpDuringAWrite();
+    void windowHoldsItsPortAgainstOrvexctl_data() { namesOfOneDevice(); }
+    void windowHoldsItsPortAgainstOrvexctl();
+    void orvexctlHoldsThePortAgainstTheWindow_data() { namesOfOneDevice(); }
+    void orvexctlHoldsThePortAgainstTheWindow();
 
   private:
+    static void namesOfOneDevice();
     void usePort(const QString& device);
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<QSettings> store_;
 };
+
+// The program is installed as orvex-config, and a holder is named by its process name: this
+// process, which holds the port as the window does, is named so too.
+void TestEndToEnd::initTestCase() {
+    QCOMPARE(::prctl(PR_SET_NAME, "orvex-config", 0, 0, 0), 0);
+}
 
 // Each test has a folder of its own for the simulator's link and the settings file.
 void TestEndToEnd::init() {
@@ -257,6 +291,72 @@ void TestEndToEnd::hangUpDuringAWrite() {
     QTRY_COMPARE(panel->notices().size(), 1);
     QVERIFY(
         panel->notices()[0].startsWith(QStringLiteral("image fffffffffffffff7"))); // input 60: NC
+}
+
+// Which names the two programs use: the simulator's link, or the terminal it leads to.
+void TestEndToEnd::namesOfOneDevice() {
+    QTest::addColumn<bool>("windowByLink");
+    QTest::addColumn<bool>("orvexctlByLink");
+    QTest::newRow("both by the link") << true << true;
+    QTest::newRow("window by the link, orvexctl by the terminal") << true << false;
+    QTest::newRow("window by the terminal, orvexctl by the link") << false << true;
+}
+
+// The window keeps its port open after a read; orvexctl is refused it, by either name, and
+// sends nothing.
+void TestEndToEnd::windowHoldsItsPortAgainstOrvexctl() {
+    QFETCH(bool, windowByLink);
+    QFETCH(bool, orvexctlByLink);
+    Panel panel(dir_->path(), {});
+    const QString terminal = QFileInfo(panel.link()).canonicalFilePath();
+    usePort(windowByLink ? panel.link() : terminal);
+    Running p(*store_);
+    p.window.readAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("UPLOAD COMPLETED")}, 3000);
+
+    const Run other = orvexctl(dir_->filePath(QStringLiteral("config")),
+                               {QStringLiteral("read"), QStringLiteral("-q"), QStringLiteral("-d"),
+                                orvexctlByLink ? panel.link() : terminal});
+    QCOMPARE(other.status, 4);
+    const QString holder = QStringLiteral("%1 is in use by orvex-config (pid %2)")
+                               .arg(terminal)
+                               .arg(QCoreApplication::applicationPid());
+    QVERIFY2(other.err.contains(holder), qPrintable(other.err));
+    QVERIFY2(other.err.contains(QStringLiteral("close orvex-config")), qPrintable(other.err));
+    QTest::qWait(200);
+    QCOMPARE(panel.log().count(QStringLiteral("rx ")), 1); // the window's read alone
+}
+
+// orvexctl waits for an acknowledgement that never comes (it is sent from another address);
+// meanwhile the window is refused the port, by either name, and sends nothing.
+void TestEndToEnd::orvexctlHoldsThePortAgainstTheWindow() {
+    QFETCH(bool, windowByLink);
+    QFETCH(bool, orvexctlByLink);
+    Panel panel(dir_->path(), {QStringLiteral("--ack-address"), QStringLiteral("9")});
+    const QString terminal = QFileInfo(panel.link()).canonicalFilePath();
+    QFile file(dir_->filePath(QStringLiteral("fresh.json")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(files::toJson(files::ConfigFile{}));
+    file.close();
+    QProcess writer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_->filePath(QStringLiteral("config")));
+    writer.setProcessEnvironment(env);
+    writer.start(QStringLiteral(ORVEXCTL_PATH),
+                 {QStringLiteral("write"), QStringLiteral("-q"), file.fileName(),
+                  QStringLiteral("-d"), orvexctlByLink ? panel.link() : terminal});
+    QTRY_VERIFY(panel.log().contains(QStringLiteral("rx write-3")));
+
+    usePort(windowByLink ? panel.link() : terminal);
+    Running p(*store_);
+    p.window.readAction()->trigger();
+    QCOMPARE(p.texts(), QStringList{QStringLiteral("Invalid Port Number.")});
+    const QString detail = p.messages.messages[0].detail;
+    const QString holder =
+        QStringLiteral("%1 is in use by orvexctl (pid %2)").arg(terminal).arg(writer.processId());
+    QVERIFY2(detail.contains(holder), qPrintable(detail));
+    QVERIFY(writer.waitForFinished(8000));
+    QVERIFY(!panel.log().contains(QStringLiteral("rx read-request")));
 }
 
 QTEST_MAIN(TestEndToEnd)

@@ -49,6 +49,8 @@ class TestPortAdvice : public QObject {
     void aHolderWithoutLockIsNamedForReal();
     void lockHolderIsNamed_data();
     void lockHolderIsNamed();
+    void lockSaysWhatFreesIt_data();
+    void lockSaysWhatFreesIt();
     void serialDevicePaths_data();
     void serialDevicePaths();
 #endif
@@ -252,6 +254,29 @@ void TestPortAdvice::lockHolderIsNamed() {
                                       "user cannot remove. Remove it with\n  sudo rm %1")
                            .arg(lock.fileName()));
     }
+}
+
+void TestPortAdvice::lockSaysWhatFreesIt_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("told");
+    // The window holds its port from its first transfer until it is closed.
+    QTest::newRow("the window")
+        << "orvex-config"
+        << "/dev/pts/3 is in use by orvex-config (pid 42), which keeps its port open between "
+           "commands: close orvex-config.";
+    QTest::newRow("orvexctl") << "orvexctl"
+                              << "/dev/pts/3 is in use by orvexctl (pid 42): close that program, "
+                                 "or choose another port.";
+    QTest::newRow("a name not known") << ""
+                                      << "/dev/pts/3 is in use by another program (pid 42): close "
+                                         "that program, or choose another port.";
+}
+
+void TestPortAdvice::lockSaysWhatFreesIt() {
+    QFETCH(QString, command);
+    QTEST(locked(QStringLiteral("/dev/pts/3"),
+                 {QStringLiteral("/run/lock/LCK..pts_3"), 42, command, true}),
+          "told");
 }
 
 namespace {

@@ -71,6 +71,8 @@ class TestQtSerialPort : public QObject {
     void traceIsOffUnlessAskedFor();
     void deniedDeviceSaysWhy();
     void otherHoldersAreNamed();
+    void oneDeviceByTwoNamesTakesOneLock_data();
+    void oneDeviceByTwoNamesTakesOneLock();
 
   private:
     void mapPort(const QString& device) { device_ = device; }
@@ -306,6 +308,42 @@ void TestQtSerialPort::otherHoldersAreNamed() {
                        .arg(pty_->path())
                        .arg(pid));
     QCOMPARE(QString::fromStdString(port.sharers()), QString());
+}
+
+void TestQtSerialPort::oneDeviceByTwoNamesTakesOneLock_data() {
+    QTest::addColumn<bool>("firstByLink");
+    QTest::addColumn<bool>("secondByLink");
+    QTest::newRow("link, then the terminal") << true << false;
+    QTest::newRow("the terminal, then a link") << false << true;
+    QTest::newRow("link, then the link") << true << true;
+}
+
+// Whatever names the two use, the second is refused by the lock of the first (root, whom the
+// terminal's own exclusive mode does not stop, included) and is told who holds it.
+void TestQtSerialPort::oneDeviceByTwoNamesTakesOneLock() {
+    QFETCH(bool, firstByLink);
+    QFETCH(bool, secondByLink);
+    const QString link = dir_.filePath(QStringLiteral("panel-link"));
+    QFile::remove(link);
+    QVERIFY(QFile::link(pty_->path(), link));
+    mapPort(firstByLink ? link : pty_->path());
+    QtSerialPort first{devices()};
+    QCOMPARE(opened(first), kOpened);
+    mapPort(secondByLink ? link : pty_->path());
+    QtSerialPort second{devices()};
+    const QString refused = opened(second);
+    QVERIFY(!second.isOpen());
+    // Told by the name it was given, and the holder by the device the lock is on.
+    QVERIFY2(refused.startsWith((secondByLink ? link : pty_->path()) + QStringLiteral(": ")),
+             qPrintable(refused));
+    const QString holder = QStringLiteral("%1 is in use by %2 (pid %3)")
+                               .arg(pty_->path(), QCoreApplication::applicationName().left(15))
+                               .arg(QCoreApplication::applicationPid());
+    QVERIFY2(refused.contains(holder), qPrintable(refused));
+    // Nothing reached the line.
+    QVERIFY(pty_->readAvailable().empty());
+    first.close();
+    QCOMPARE(opened(second), kOpened);
 }
 
 QTEST_GUILESS_MAIN(TestQtSerialPort)
