@@ -37,6 +37,7 @@ template <class Work> void LinkController::handle(Work work) {
         Busy busy(*this);
         outcome = work();
     }
+    closeReleasedPort(false);
     // A failed port is closed before anything is told. Held-back notifications and ticks come
     // after the outcome: "Change" reports as soon as its frame has left the port, and a reply
     // held back meanwhile would otherwise delay that by its 500 ms pause.
@@ -95,7 +96,22 @@ void LinkController::onPortFailed(const std::string& reason) {
     port_.close();
 }
 
+void LinkController::releasePort() {
+    releasing_ = port_.isOpen();
+    if (!busy_)
+        closeReleasedPort(false);
+}
+
+void LinkController::closeReleasedPort(bool evenDuringATransfer) {
+    if (!releasing_ || (state_ != LinkState::Idle && !evenDuringATransfer))
+        return;
+    releasing_ = false;
+    port_.close();
+}
+
+// A command goes to the port chosen last, even while a transfer on the one before is under way.
 PortResult LinkController::openIfClosed() {
+    closeReleasedPort(true);
     if (port_.isOpen())
         return PortResult::success();
     const CommPortSetting setting = host_.commPortSetting();

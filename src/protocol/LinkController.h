@@ -35,9 +35,15 @@ class LinkController {
     // The port failed after opening (device removed, line hung up): closed, so that the next
     // command reopens it. The reason becomes the detail of the failure of a transfer under way.
     void onPortFailed(const std::string& reason);
+    // The user chose another port: the one in use is closed as soon as no transfer is under
+    // way, so that the next command opens the one chosen. A transfer under way ends on the port
+    // it began on, unless a new command comes first: that goes to the port chosen.
+    void releasePort();
 
     LinkState state() const { return state_; }
     int counter() const { return counter_; }
+    // The number the open port was opened by.
+    int openedPort() const { return openedPort_; }
 
   private:
     using Outcome = LinkOutcome;
@@ -47,6 +53,7 @@ class LinkController {
     template <class Work> void handle(Work work);
 
     PortResult openIfClosed();
+    void closeReleasedPort(bool evenDuringATransfer);
     std::optional<Outcome> startRead();
     std::optional<Outcome> startWrite(std::uint8_t address, const ConfigImage& image);
     std::optional<Outcome> sendAddressChange(std::uint8_t from, std::uint8_t to);
@@ -81,6 +88,7 @@ class LinkController {
     bool deferredData_ = false;
     int deferredTicks_ = 0;
     bool deferredFailure_ = false;
+    bool releasing_ = false; // another port was chosen, and this one is still open
 };
 
 } // namespace orvex

@@ -30,7 +30,8 @@ MessageSink::Icon iconOf(LinkMessageKind kind) {
 
 AppLink::AppLink(MainConfigWindow& window, SerialPort& port, Sleeper& sleeper,
                  const PortSettings& settings, OpenSetup openSetup, QObject* parent)
-    : QObject(parent), window_(window), settings_(settings), openSetup_(std::move(openSetup)),
+    : QObject(parent), window_(window), port_(port), settings_(settings),
+      openSetup_(std::move(openSetup)),
       controller_(std::make_unique<LinkController>(port, sleeper, *this, *this)) {
     LinkController* c = controller_.get();
     connect(window.readAction(), &QAction::triggered, this, [c] { c->read(); });
@@ -55,6 +56,18 @@ void AppLink::onPortFailed(const QString& reason) {
 void AppLink::listenTo(NotifyingPort& port) {
     connect(&port, &NotifyingPort::dataReceived, this, &AppLink::onPortData);
     connect(&port, &NotifyingPort::failed, this, &AppLink::onPortFailed);
+}
+
+// The open port is the choice still when it was opened by the number stored and that number
+// opens the same device.
+void AppLink::portChoiceStored() {
+    if (!port_.isOpen())
+        return;
+    const std::optional<int> chosen = parsePortNumber(settings_.commPort());
+    if (chosen && *chosen == controller_->openedPort() &&
+        settings_.devicePathForPort(*chosen).toStdString() == port_.device())
+        return;
+    controller_->releasePort();
 }
 
 // Encoding may show its own message first, whatever the link is doing.

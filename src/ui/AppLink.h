@@ -32,6 +32,9 @@ class AppLink : public QObject, public LinkHost, public Clock {
     void onPortFailed(const QString& reason);
     // Routes the real port's notifications to the two handlers above.
     void listenTo(NotifyingPort& port);
+    // Setup stored a port choice: a port other than the open one is closed once the link is
+    // idle, so that the next command goes to the port chosen.
+    void portChoiceStored();
 
     CommPortSetting commPortSetting() const override;
     void finished(const LinkOutcome& outcome) override;
@@ -45,6 +48,7 @@ class AppLink : public QObject, public LinkHost, public Clock {
     void tell(LinkMessage m, const std::string& detail);
 
     MainConfigWindow& window_;
+    SerialPort& port_;
     const PortSettings& settings_;
     OpenSetup openSetup_;
     std::unique_ptr<LinkController> controller_;

@@ -14,8 +14,8 @@ class BuiltControls;
 class PortSettings;
 
 // frmSetup: the choice of serial port, kept as the "Comm Port" setting. Modeless, and gone once
-// closed; the link reads the setting each time it opens the port, so a choice made while the
-// port is open takes effect only when it is next opened (in practice, the next start).
+// closed; the link reads the setting each time it opens the port, and is told when OK stores a
+// choice, so that it closes a port no longer chosen.
 class SetupDialog : public QDialog {
     Q_OBJECT
   public:

@@ -8,6 +8,7 @@
 #include "SetupDialog.h"
 #include "TestHex.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -88,11 +89,23 @@ struct Running {
 
     QStringList texts() const { return messages.texts(); }
     LinkState state() { return program.link().controller().state(); }
-    bool setupShown() const {
+    SetupDialog* setup() const {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<SetupDialog*>(w) && w->isVisible())
-                return true;
-        return false;
+            if (auto* d = qobject_cast<SetupDialog*>(w); d && d->isVisible())
+                return d;
+        return nullptr;
+    }
+    bool setupShown() const { return setup() != nullptr; }
+    // Communication Setting, the port's entry, OK: as the user does it.
+    void choosePort(const QString& entry) {
+        window.setupAction()->trigger();
+        SetupDialog* d = setup();
+        QVERIFY(d);
+        auto* list = d->findChild<QComboBox*>(QStringLiteral("Combo3"));
+        list->setCurrentIndex(list->findText(entry));
+        QCOMPARE(list->currentText(), entry);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QVERIFY(!setupShown());
     }
 
     RecordingSink messages;
@@ -116,6 +129,8 @@ class TestEndToEnd : public QObject {
     void hangUpDuringARead();
     void hangUpDuringAWrite_data();
     void hangUpDuringAWrite();
+    void theNextReadGoesToThePortChosen_data();
+    void theNextReadGoesToThePortChosen();
     void windowHoldsItsPortAgainstOrvexctl_data() { namesOfOneDevice(); }
     void windowHoldsItsPortAgainstOrvexctl();
     void orvexctlHoldsThePortAgainstTheWindow_data() { namesOfOneDevice(); }
@@ -291,6 +306,44 @@ void TestEndToEnd::hangUpDuringAWrite() {
     QTRY_COMPARE(panel->notices().size(), 1);
     QVERIFY(
         panel->notices()[0].startsWith(QStringLiteral("image fffffffffffffff7"))); // input 60: NC
+}
+
+void TestEndToEnd::theNextReadGoesToThePortChosen_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("address"); // the address the second read shows
+    QTest::newRow("another port") << "Com2"
+                                  << "12";
+    QTest::newRow("the same port again") << "Com1"
+                                         << "5";
+}
+
+// Two panels on two terminals, Com1 at address 5 and Com2 at 12: a read from Com1, a choice in
+// Setup, and a read again.
+void TestEndToEnd::theNextReadGoesToThePortChosen() {
+    QFETCH(QString, chosen);
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("one")));
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("two")));
+    Panel one(dir_->filePath(QStringLiteral("one")),
+              {QStringLiteral("--address"), QStringLiteral("5")});
+    Panel two(dir_->filePath(QStringLiteral("two")),
+              {QStringLiteral("--address"), QStringLiteral("12")});
+    store_->setValue(QStringLiteral("Ports/Com1"), one.link());
+    store_->setValue(QStringLiteral("Ports/Com2"), two.link());
+    Running p(*store_);
+    p.window.readAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("UPLOAD COMPLETED")}, 3000);
+    QCOMPARE(p.window.currentAddressBox()->text(), QStringLiteral("5"));
+
+    p.choosePort(chosen);
+    p.window.readAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(p.texts().size(), 2, 3000);
+    QCOMPARE(p.texts().last(), QStringLiteral("UPLOAD COMPLETED"));
+    QTEST(p.window.currentAddressBox()->text(), "address");
+    QTest::qWait(100);
+    const int readsOnOne = int(one.log().count(QStringLiteral("rx read-request")));
+    const int readsOnTwo = int(two.log().count(QStringLiteral("rx read-request")));
+    QCOMPARE(readsOnOne + readsOnTwo, 2);
+    QCOMPARE(readsOnTwo, chosen == QLatin1String("Com2") ? 1 : 0);
 }
 
 // Which names the two programs use: the simulator's link, or the terminal it leads to.

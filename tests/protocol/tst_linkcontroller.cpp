@@ -258,6 +258,8 @@ class TestLinkController : public QObject {
     void commandFailures();
     void portFailureClosesAndNextCommandReopens();
     void portFailureDuringSendClosesBeforeTheMessage();
+    void anotherPortChosenClosesOnceIdle_data();
+    void anotherPortChosenClosesOnceIdle();
     void changeAddressChecks_data();
     void changeAddressChecks();
 
@@ -750,6 +752,52 @@ void TestLinkController::portFailureClosesAndNextCommandReopens() {
     rig.forget();
     rig.link.read();
     QCOMPARE(rig.log, (strings({"open 1", "send 4", "timer on"})));
+}
+
+void TestLinkController::anotherPortChosenClosesOnceIdle_data() {
+    QTest::addColumn<LinkState>("state");
+    QTest::addColumn<QString>("then"); // what happens after the choice
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("idle: closed at once") << LinkState::Idle << "nothing" << strings({"close"});
+    QTest::newRow("a read ends on its port, which is then closed")
+        << LinkState::Upload << "reply"
+        << strings({"sleep 500", "readAll", "timer off", "close", "decode 9",
+                    "notify UPLOAD COMPLETED"});
+    QTest::newRow("a write ends by its timeout, then closed")
+        << LinkState::Download << "timeout"
+        << strings({"timer off", "close", "notify DOWNLOAD FAIL."});
+    QTest::newRow("a new read goes to the port chosen")
+        << LinkState::Upload << "read" << strings({"close", "open 2", "send 4", "timer on"});
+    QTest::newRow("an address change goes to the port chosen")
+        << LinkState::Download << "change"
+        << strings({"close", "open 2", "send 8", "address 3", "notify DOWNLOAD COMPLETED"});
+}
+
+// The user chose port 2 while port 1 was open.
+void TestLinkController::anotherPortChosenClosesOnceIdle() {
+    QFETCH(LinkState, state);
+    QFETCH(QString, then);
+    Rig rig;
+    rig.link.read(); // opens port 1
+    rig.arrive(readReply());
+    rig.enter(state);
+    rig.host.commPort = "2";
+    rig.link.releasePort();
+    if (then == QLatin1String("reply"))
+        rig.arrive(readReply());
+    else if (then == QLatin1String("timeout"))
+        rig.ticks(LinkController::kDownloadTimeoutTicks);
+    else if (then == QLatin1String("read"))
+        rig.link.read();
+    else if (then == QLatin1String("change"))
+        rig.change(3);
+    QTEST(rig.log, "log");
+    // Nothing more is closed: the next command opens the port chosen once.
+    rig.forget();
+    rig.link.read();
+    QCOMPARE(rig.log.mid(0, 2), then == QLatin1String("read") || then == QLatin1String("change")
+                                    ? strings({"send 4", "timer on"})
+                                    : strings({"open 2", "send 4"}));
 }
 
 // A port reports its failure from inside its own calls; it is closed once that call is over.
