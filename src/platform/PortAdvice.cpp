@@ -304,10 +304,12 @@ QStringList systemLockFolders() {
 }
 
 QString locked(const QString& device, const LockHolder& holder) {
-    // The window keeps its port open from its first transfer until it is closed.
+    // The window keeps its port open between transfers, until it is closed or another port is
+    // chosen in it.
     if (holder.running && holder.command == QLatin1String("orvex-config"))
         return QStringLiteral("%1 is in use by orvex-config (pid %2), which keeps its port open "
-                              "between commands: close orvex-config.")
+                              "between commands: close orvex-config, or choose another port in "
+                              "its Setup.")
             .arg(device)
             .arg(holder.pid);
     if (holder.running)

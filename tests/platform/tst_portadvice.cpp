@@ -263,7 +263,7 @@ void TestPortAdvice::lockSaysWhatFreesIt_data() {
     QTest::newRow("the window")
         << "orvex-config"
         << "/dev/pts/3 is in use by orvex-config (pid 42), which keeps its port open between "
-           "commands: close orvex-config.";
+           "commands: close orvex-config, or choose another port in its Setup.";
     QTest::newRow("orvexctl") << "orvexctl"
                               << "/dev/pts/3 is in use by orvexctl (pid 42): close that program, "
                                  "or choose another port.";
