@@ -279,7 +279,11 @@ std::optional<LockHolder> lockHolder(const QString& device, const QStringList& l
             continue;
         LockHolder holder;
         holder.lockFile = file.fileName();
-        holder.pid = file.readLine().trimmed().toLongLong();
+        // A program taking the lock writes its pid just after making the file.
+        bool read = false;
+        holder.pid = file.readLine().trimmed().toLongLong(&read);
+        if (!read || holder.pid <= 0)
+            holder.pid = 0;
         const QString named = QString::fromLocal8Bit(file.readLine().trimmed());
         holder.running = isRunning(holder.pid);
         holder.command =
@@ -312,6 +316,11 @@ QString locked(const QString& device, const LockHolder& holder) {
                               "its Setup.")
             .arg(device)
             .arg(holder.pid);
+    if (holder.pid == 0)
+        return QStringLiteral("%1 is locked by %2, which names no program yet: one may be "
+                              "taking the device now. Try again in a moment; if it stays so, "
+                              "close the programs that use serial ports, or choose another port.")
+            .arg(device, holder.lockFile);
     if (holder.running)
         return QStringLiteral("%1 is in use by %2 (pid %3): close that program, or choose "
                               "another port.")

@@ -51,6 +51,8 @@ class TestPortAdvice : public QObject {
     void lockHolderIsNamed();
     void lockSaysWhatFreesIt_data();
     void lockSaysWhatFreesIt();
+    void lockIsStaleOnlyWhenItsHolderEnded_data();
+    void lockIsStaleOnlyWhenItsHolderEnded();
     void serialDevicePaths_data();
     void serialDevicePaths();
 #endif
@@ -228,8 +230,10 @@ void TestPortAdvice::lockHolderIsNamed() {
     if (!running) {
         QProcess ended; // a pid that was in use and is no longer
         ended.start(QStringLiteral("true"));
+        QVERIFY(ended.waitForStarted(3000));
+        pid = ended.processId(); // once it has finished, QProcess tells 0
         QVERIFY(ended.waitForFinished(3000));
-        pid = ended.processId();
+        QVERIFY(pid > 0);
     }
     QFile lock(locks.filePath(lockName));
     QVERIFY(lock.open(QIODevice::WriteOnly));
@@ -277,6 +281,42 @@ void TestPortAdvice::lockSaysWhatFreesIt() {
     QTEST(locked(QStringLiteral("/dev/pts/3"),
                  {QStringLiteral("/run/lock/LCK..pts_3"), 42, command, true}),
           "told");
+}
+
+void TestPortAdvice::lockIsStaleOnlyWhenItsHolderEnded_data() {
+    QTest::addColumn<QByteArray>("contents"); // PID: a live process's, ENDED: one that ended
+    QTest::addColumn<bool>("remove");
+    QTest::newRow("no pid written yet") << QByteArray() << false;
+    QTest::newRow("a pid being written") << QByteArray("  ") << false;
+    QTest::newRow("a pid that cannot be read") << QByteArray("12ab\nprog\n") << false;
+    QTest::newRow("pid 0") << QByteArray("0\n") << false;
+    QTest::newRow("a live pid") << QByteArray("PID\nprog\n") << false;
+    QTest::newRow("an ended pid") << QByteArray("ENDED\nprog\n") << true;
+}
+
+// Removing a lock file is advised only when it names a process that is no longer running:
+// otherwise it may break the lock of a transfer under way.
+void TestPortAdvice::lockIsStaleOnlyWhenItsHolderEnded() {
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, remove);
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    QVERIFY(ended.waitForStarted(3000));
+    const qint64 endedPid = ended.processId();
+    QVERIFY(ended.waitForFinished(3000));
+    contents.replace("ENDED", QByteArray::number(endedPid));
+    contents.replace("PID", QByteArray::number(QCoreApplication::applicationPid()));
+    QTemporaryDir locks;
+    QFile lock(locks.filePath(QStringLiteral("LCK..ttyUSB0")));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(contents);
+    lock.close();
+    const auto holder = lockHolder(QStringLiteral("/dev/ttyUSB0"), {locks.path()});
+    QVERIFY(holder);
+    const QString told = locked(QStringLiteral("/dev/ttyUSB0"), *holder);
+    QCOMPARE(told.contains(QStringLiteral("sudo rm")), remove);
+    QVERIFY2(told.contains(lock.fileName()) || told.contains(QStringLiteral("in use by")),
+             qPrintable(told));
 }
 
 namespace {
