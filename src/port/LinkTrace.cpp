@@ -20,4 +20,11 @@ void traceBytes(const char* direction, const QString& device, const char* data, 
                               << QByteArray::fromRawData(data, size).toHex(' ');
 }
 
+void traceNote(const QString& device, const QString& note) {
+    if (!lcLink().isDebugEnabled())
+        return;
+    qCDebug(lcLink).noquote() << QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))
+                              << device << note;
+}
+
 } // namespace orvex

@@ -49,6 +49,10 @@ PortResult NotifyingPort::send(const Bytes& frame) {
     return PortResult::success();
 }
 
+void NotifyingPort::trace(const std::string& note) {
+    traceNote(device_, QString::fromStdString(note));
+}
+
 // The driver's queue empties at line speed (51 bytes take about 53 ms at 9600 baud). Polled
 // with short sleeps rather than a blocking drain, so that the wait stays bounded.
 NotifyingPort::Step NotifyingPort::drain(const QDeadlineTimer& deadline) {

@@ -46,6 +46,7 @@ class NotifyingPort : public QObject, public SerialPort {
 
     // Writes the frame and waits, within the send bound, until the line has sent it.
     PortResult send(const Bytes& frame) override;
+    void trace(const std::string& note) override;
 
   signals:
     // Bytes are waiting (not emitted for those readAll() itself fetches).

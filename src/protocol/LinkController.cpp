@@ -4,6 +4,7 @@
 #include "Numbers.h"
 #include "OutsideText.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace orvex {
@@ -128,10 +129,17 @@ PortResult LinkController::openIfClosed() {
     return opened;
 }
 
+PortResult LinkController::send(const Bytes& frame) {
+    sent_.insert(sent_.end(), frame.begin(), frame.end());
+    return port_.send(frame);
+}
+
 std::optional<LinkController::Outcome> LinkController::startRead() {
     PortResult result = openIfClosed();
-    if (result.ok())
-        result = port_.send(BuildReadRequest());
+    if (result.ok()) {
+        sent_.clear();
+        result = send(BuildReadRequest());
+    }
     if (!result.ok())
         return Outcome{LinkMessage::InvalidPortNumber, result.detail(), {}, {}};
     startTransfer(LinkState::Upload);
@@ -144,8 +152,9 @@ std::optional<LinkController::Outcome> LinkController::startWrite(std::uint8_t a
         return Outcome{LinkMessage::InvalidPortNumber, opened.detail(), {}, {}};
     const std::array<Bytes, 3> frames =
         BuildWriteFrames(address, writePayload1(image), writePayload2(image), writePayload3(image));
+    sent_.clear();
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        if (const PortResult sent = port_.send(frames[i]); !sent.ok())
+        if (const PortResult sent = send(frames[i]); !sent.ok())
             return Outcome{LinkMessage::InvalidPortNumber, sent.detail() + partlySent(i), {}, {}};
         if (i + 1 < frames.size())
             sleeper_.sleepMs(kFramePauseMs);
@@ -188,7 +197,8 @@ std::optional<LinkController::Outcome> LinkController::receive(bool dataReceived
 
 std::optional<LinkController::Outcome> LinkController::acceptReply(const Bytes& buffer) {
     // The acknowledgement names the address the write went to.
-    if (state_ == LinkState::Download && IsWriteAck(buffer, writeAddress_)) {
+    if (state_ == LinkState::Download &&
+        IsWriteAck(withoutEcho(buffer, frame::kWriteAckSize), writeAddress_)) {
         // The timer keeps running; ticks while idle change nothing.
         state_ = LinkState::Idle;
         counter_ = 0;
@@ -197,11 +207,25 @@ std::optional<LinkController::Outcome> LinkController::acceptReply(const Bytes& 
     }
     if (state_ != LinkState::Upload)
         return std::nullopt;
-    std::optional<ReadReply> reply = SplitReadReply(buffer);
+    std::optional<ReadReply> reply = SplitReadReply(withoutEcho(buffer, frame::kReadReplySize));
     if (!reply)
         return std::nullopt;
     finishTransfer();
     return Outcome{LinkMessage::UploadCompleted, {}, std::move(reply), {}};
+}
+
+// An adapter that hears its own line (2-wire RS-485 without echo suppression) puts what this
+// link sent before the reply. The bytes beyond the reply's length are dropped only when they are
+// the end of what this transaction sent, so a reply of the right length is never touched.
+Bytes LinkController::withoutEcho(const Bytes& buffer, std::size_t replySize) {
+    if (buffer.size() <= replySize)
+        return buffer;
+    const std::size_t extra = buffer.size() - replySize;
+    if (extra > sent_.size() ||
+        !std::equal(buffer.begin(), buffer.begin() + long(extra), sent_.end() - long(extra)))
+        return buffer;
+    port_.trace("dropped " + std::to_string(extra) + " echoed bytes");
+    return Bytes(buffer.begin() + long(extra), buffer.end());
 }
 
 std::optional<LinkController::Outcome> LinkController::supervise() {

@@ -60,6 +60,8 @@ class LinkController {
     std::optional<Outcome> receive(bool dataReceived);
     std::optional<Outcome> supervise();
     std::optional<Outcome> acceptReply(const Bytes& buffer);
+    PortResult send(const Bytes& frame);
+    [[nodiscard]] Bytes withoutEcho(const Bytes& buffer, std::size_t replySize);
     void startTransfer(LinkState s);
     void finishTransfer();
     [[nodiscard]] std::string portInUse() const;
@@ -81,6 +83,7 @@ class LinkController {
     std::string portFailure_;
     int openedPort_ = 0;            // the number the port was opened by
     std::uint8_t writeAddress_ = 0; // where the last write went
+    Bytes sent_;                    // what this transaction has sent, for telling its echo
 
     // Events that arrive while a handler is sending, pausing or reading (a port's wait can
     // emit its notification synchronously) are replayed once that handler's work is done.

@@ -54,6 +54,8 @@ class SerialPort {
     virtual std::string device() const { return {}; }
     // Other programs that have the device open too, for the user; empty when none are known.
     virtual std::string sharers() const { return {}; }
+    // A line for the link's trace, beside the bytes each way.
+    virtual void trace(const std::string& /*note*/) {}
 };
 
 // The blocking pauses between write frames and before reading a reply.

@@ -121,6 +121,7 @@ class TestEndToEnd : public QObject {
     void initTestCase();
     void init();
     void writeFromFreshStart();
+    void readThenWriteBack_data();
     void readThenWriteBack();
     void changeAddressThenWrite();
     void noAnswer();
@@ -172,7 +173,14 @@ void TestEndToEnd::writeFromFreshStart() {
     QTRY_COMPARE(panel.notices(), QStringList{QStringLiteral("image ") + imageHex(fresh)});
 }
 
+void TestEndToEnd::readThenWriteBack_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("a plain line") << QStringList();
+    QTest::newRow("a line that echoes") << QStringList{QStringLiteral("--echo")};
+}
+
 void TestEndToEnd::readThenWriteBack() {
+    QFETCH(QStringList, options);
     ConfigModel m;
     m.inputs[40].contact = Contact::Nc;
     m.inputs[2].role = Role::Indicator;
@@ -182,8 +190,9 @@ void TestEndToEnd::readThenWriteBack() {
     m.global.ringbackTime = 29;
     m.inputs[63].delay = 12;
     const ConfigImage img = std::get<ConfigImage>(EncodeConfiguration(m));
-    Panel panel(dir_->path(), {QStringLiteral("--image"), imageHex(img),
-                               QStringLiteral("--address"), QStringLiteral("12")});
+    Panel panel(dir_->path(), QStringList{QStringLiteral("--image"), imageHex(img),
+                                          QStringLiteral("--address"), QStringLiteral("12")} +
+                                  options);
     usePort(panel.link());
     Running p(*store_);
     p.window.readAction()->trigger();

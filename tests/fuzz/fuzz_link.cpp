@@ -26,8 +26,9 @@
 //    address shown, 250 ms apart, in a write that found the link idle once encoded, the
 //    address change of the texts shown in a change; only on an open port, stopping at the
 //    first failed send; the port is opened with the number set, only when closed;
-//  - replies are read only after the 500 ms pause; a port that failed is closed before
-//    anything more is shown.
+//  - replies are read only after the 500 ms pause; bytes before a reply or acknowledgement
+//    that are the end of the read's or write's own frames (an adapter's echo) are no part of
+//    it; a port that failed is closed before anything more is shown.
 // An operation during which nothing planted was delivered is also checked for its whole
 // effect: a tick counts or times out, a reply or acknowledgement completes, a command starts
 // its transfer or refuses.
@@ -180,7 +181,8 @@ struct World {
     std::optional<std::string> settingFailure;    // an unusable setting, not yet shown
     bool failedNotClosed = false;
     Bytes lastRead;
-    std::vector<int> pauses;        // since the last send or readAll
+    Bytes transferSent;      // the frames of the last read or write begun, for telling their echo
+    std::vector<int> pauses; // since the last send or readAll
     std::deque<Command> commands;   // references stay valid while nested commands come and go
     std::vector<LinkMessage> shown; // in the current top-level operation
     std::array<std::deque<Event>, SiteCount> planted;
@@ -300,6 +302,20 @@ struct World {
     }
 
     void onShown(LinkMessage m, const std::string& detail);
+
+    // What was read, less an echo of the transfer's own frames before it: the bytes beyond the
+    // answer's length, when they are the end of what was sent.
+    Bytes answer(LinkState state) const {
+        const std::size_t size = state == LinkState::Download ? 4 : frame::kReadReplySize;
+        if (lastRead.size() <= size)
+            return lastRead;
+        const std::size_t extra = lastRead.size() - size;
+        if (extra > transferSent.size())
+            return lastRead;
+        const Bytes head(lastRead.begin(), lastRead.begin() + long(extra));
+        const Bytes sentEnd(transferSent.end() - long(extra), transferSent.end());
+        return head == sentEnd ? Bytes(lastRead.begin() + long(extra), lastRead.end()) : lastRead;
+    }
 };
 
 PortResult Port::open(int port) {
@@ -346,6 +362,11 @@ PortResult Port::send(const Bytes& f) {
         break;
     }
     FUZZ_REQUIRE(f == want, "frame " + std::to_string(c.sent + 1) + " is the one asked for");
+    if (c.kind != Event::ChangeCommand) {
+        if (c.sent == 0)
+            w_.transferSent.clear();
+        w_.transferSent.insert(w_.transferSent.end(), f.begin(), f.end());
+    }
     ++c.sent;
     w_.pauses.clear();
     w_.plantedAt(AtSend);
@@ -400,7 +421,7 @@ std::optional<ConfigImage> Host::encode() {
 
 void Host::decode(std::uint8_t address, const ReadImage& image) {
     FUZZ_REQUIRE(w_.active == Transfer::Read, "only a read decodes");
-    const Bytes& r = w_.lastRead;
+    const Bytes r = w_.answer(LinkState::Upload);
     FUZZ_REQUIRE(r.size() == 118 && address == r[0] &&
                      std::equal(image.begin(), image.end(), r.begin() + 3),
                  "decode gets the address and image of the reply just read");
@@ -462,8 +483,11 @@ void World::onShown(LinkMessage m, const std::string& detail) {
         if (changeSent)
             break;
         FUZZ_REQUIRE(active == Transfer::Write, name + " ends a write under way");
-        FUZZ_REQUIRE(lastRead.size() == 4 && lastRead[1] == 0x21 && writtenTo == lastRead[0],
-                     "a write completes on an acknowledgement naming the address written to");
+        {
+            const Bytes a = answer(LinkState::Download);
+            FUZZ_REQUIRE(a.size() == 4 && a[1] == 0x21 && writtenTo == a[0],
+                         "a write completes on an acknowledgement naming the address written to");
+        }
         break;
     case LinkMessage::InvalidPortNumber:
         if (portFailureDetail)
@@ -672,9 +696,9 @@ void operate(World& w, Reader& in) {
     if (op % 17 == 4 || op % 17 == 5 || op % 17 == 6) {
         w.arrive(arriving);
         if (plain()) {
-            const Bytes& r = w.lastRead;
-            FUZZ_REQUIRE(r == (openBefore ? arriving : Bytes{}),
+            FUZZ_REQUIRE(w.lastRead == (openBefore ? arriving : Bytes{}),
                          "what arrived is read once, whole");
+            const Bytes r = w.answer(before);
             if (before == LinkState::Download && r.size() == 4 && r[1] == 0x21 &&
                 r[0] == w.writtenTo)
                 FUZZ_REQUIRE(w.shown == std::vector{LinkMessage::DownloadCompleted},

@@ -243,6 +243,8 @@ class TestLinkController : public QObject {
     void writeAck();
     void replyChunks_data();
     void replyChunks();
+    void echoBeforeTheReplyIsDropped_data();
+    void echoBeforeTheReplyIsDropped();
     void ackAfterEveryFrameIsNotConfirmation_data();
     void ackAfterEveryFrameIsNotConfirmation();
     void ackDeliveredDuringLastSendIsKept();
@@ -492,6 +494,63 @@ void TestLinkController::replyChunks() {
     QCOMPARE(rig.host.texts(),
              completed ? strings({"UPLOAD COMPLETED"}) : strings({"UPLOAD FAIL."}));
     QCOMPARE(rig.host.decoded.size(), std::size_t(completed ? 1 : 0));
+}
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+Bytes tail(const Bytes& b, std::size_t n) {
+    return slice(b, b.size() - n, b.size());
+}
+
+void TestLinkController::echoBeforeTheReplyIsDropped_data() {
+    QTest::addColumn<LinkState>("state");
+    QTest::addColumn<Bytes>("arriving");
+    QTest::addColumn<QString>("told"); // empty: nothing yet
+    QTest::addColumn<int>("address");  // of a reply decoded
+    const Bytes request = BuildReadRequest();
+    Rig rig; // what its write sends
+    const std::array<Bytes, 3> frames = BuildWriteFrames(
+        rig.address, writePayload1(rig.image), writePayload2(rig.image), writePayload3(rig.image));
+    const Bytes written = concat({frames[0], frames[1], frames[2]});
+    QTest::newRow("read: the request's echo, then the reply")
+        << LinkState::Upload << concat({request, readReply()}) << "UPLOAD COMPLETED" << 9;
+    QTest::newRow("read: the end of the echo")
+        << LinkState::Upload << concat({tail(request, 2), readReply()}) << "UPLOAD COMPLETED" << 9;
+    // Its reply begins with the request's own first bytes, and is taken whole.
+    Bytes at170 = readReply(0xAA);
+    at170[1] = request[1];
+    QTest::newRow("read: a panel at 170, without echo")
+        << LinkState::Upload << at170 << "UPLOAD COMPLETED" << 170;
+    QTest::newRow("read: other bytes before the reply")
+        << LinkState::Upload << concat({Bytes{0xAA, 0x20, 0x7E, 0x00}, readReply()}) << "" << 0;
+    QTest::newRow("read: more than the echo")
+        << LinkState::Upload << concat({Bytes{0x01}, request, readReply()}) << "" << 0;
+    QTest::newRow("write: the three frames' echo, then the ack")
+        << LinkState::Download << concat({written, ack()}) << "DOWNLOAD COMPLETED" << 0;
+    QTest::newRow("write: the end of frame 3's echo, then the ack")
+        << LinkState::Download << concat({tail(written, 10), ack()}) << "DOWNLOAD COMPLETED" << 0;
+    QTest::newRow("write: frame 2's end is not what was sent last")
+        << LinkState::Download << concat({tail(frames[1], 5), ack()}) << "" << 0;
+}
+
+// An adapter that echoes what it sends puts the end of the link's own frames before the reply.
+void TestLinkController::echoBeforeTheReplyIsDropped() {
+    QFETCH(LinkState, state);
+    QFETCH(Bytes, arriving);
+    QFETCH(QString, told);
+    QFETCH(int, address);
+    Rig rig;
+    rig.enter(state);
+    rig.arrive(arriving);
+    QCOMPARE(rig.host.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+    if (address)
+        QCOMPARE(rig.log.filter(QStringLiteral("decode")),
+                 QStringList{QStringLiteral("decode %1").arg(address)});
 }
 
 // The panel answers each write frame; while the write is sending, nothing is read, so all

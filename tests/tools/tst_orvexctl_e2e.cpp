@@ -54,6 +54,7 @@ class TestOrvexCtlEndToEnd : public QObject {
     Q_OBJECT
   private slots:
     void init();
+    void readEditWriteVerify_data();
     void readEditWriteVerify();
     void setAddress();
     void refusedFileSendsNothing_data();
@@ -122,8 +123,17 @@ void TestOrvexCtlEndToEnd::init() {
     dir_ = std::make_unique<QTemporaryDir>();
 }
 
+void TestOrvexCtlEndToEnd::readEditWriteVerify_data() {
+    QTest::addColumn<bool>("echo");
+    QTest::newRow("a plain line") << false;
+    // A 2-wire RS-485 adapter without echo suppression hears every frame sent.
+    QTest::newRow("a line that echoes") << true;
+}
+
 void TestOrvexCtlEndToEnd::readEditWriteVerify() {
-    Sim sim(path("panel"), {QStringLiteral("--demo")});
+    QFETCH(bool, echo);
+    Sim sim(path("panel"), echo ? QStringList{QStringLiteral("--demo"), QStringLiteral("--echo")}
+                                : QStringList{QStringLiteral("--demo")});
     const Run read = ctl({QStringLiteral("read"), QStringLiteral("-d"), path("panel"),
                           QStringLiteral("-o"), path("panel.json")});
     QCOMPARE(read.status, 0);
@@ -168,6 +178,12 @@ void TestOrvexCtlEndToEnd::readEditWriteVerify() {
                           QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
     QCOMPARE(same.status, 0);
     QCOMPARE(same.out, QString());
+
+    // The trace tells what was dropped as echo.
+    const Run traced = shell(QStringLiteral("QT_LOGGING_RULES=orvex.link.debug=true \"$ORVEXCTL\" "
+                                            "read -q -d \"$D/panel\""));
+    QCOMPARE(traced.status, 0);
+    QCOMPARE(traced.err.contains(QStringLiteral("dropped 4 echoed bytes")), echo);
 }
 
 void TestOrvexCtlEndToEnd::setAddress() {

@@ -26,6 +26,8 @@ enum Code : int {
     kLink,
     kNoReply,
     kAckEveryFrame,
+    kEcho,
+    kCorruptEvery,
     kVersion,
     kHelp,
 };
@@ -41,6 +43,8 @@ constexpr option kOptions[] = {
     {"link", required_argument, nullptr, kLink},
     {"no-reply", no_argument, nullptr, kNoReply},
     {"ack-every-frame", no_argument, nullptr, kAckEveryFrame},
+    {"echo", no_argument, nullptr, kEcho},
+    {"corrupt-every", required_argument, nullptr, kCorruptEvery},
     {"version", no_argument, nullptr, kVersion},
     {"help", no_argument, nullptr, kHelp},
     {nullptr, 0, nullptr, 0},
@@ -107,6 +111,12 @@ class Parser {
             break;
         case kAckEveryFrame:
             p.ackEveryFrame = true;
+            break;
+        case kEcho:
+            p.echo = true;
+            break;
+        case kCorruptEvery:
+            number(name, 1, 1000000, [&](int v) { p.corruptEvery = v; });
             break;
         case kAddress:
             number(name, kMinBusAddress, kMaxBusAddress,
@@ -251,6 +261,10 @@ std::string Usage() {
            "  --hang-up-on FRAME  leave the line when FRAME arrives (read-request, write-1,\n"
            "                      write-2, write-3, address-change); a read request still\n"
            "                      gets the first 60 bytes of its reply\n"
+           "  --echo              send back every byte received, before any answer, as an\n"
+           "                      RS-485 adapter without echo suppression does\n"
+           "  --corrupt-every N   flip one bit of every N-th read reply, a different bit\n"
+           "                      each time\n"
            "\n"
            "An option's value follows it either as the next argument or after '=', as in\n"
            "--address=5. Long names may be shortened while they stay unambiguous.\n"

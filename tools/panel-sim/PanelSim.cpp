@@ -22,6 +22,8 @@ Output PanelSim::feed(std::span<const std::uint8_t> bytes, Time now) {
     Output out = expire(now);
     if (bytes.empty())
         return out;
+    if (options_.echo)
+        out.replies.push_back({std::chrono::milliseconds{0}, Bytes(bytes.begin(), bytes.end())});
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
     lastByte_ = now;
     parse(out);
@@ -158,8 +160,14 @@ void PanelSim::reply(Bytes bytes, Output& out) const {
         out.replies.push_back({std::chrono::milliseconds{0}, std::move(bytes)});
 }
 
-void PanelSim::sendReadReply(Output& out) const {
+void PanelSim::sendReadReply(Output& out) {
     Bytes r = BuildReadReply(options_.address, image_);
+    if (options_.corruptEvery > 0 && ++readReplies_ % options_.corruptEvery == 0) {
+        // Each corrupted reply differs from every other, so no two of them agree.
+        const int n = readReplies_ / options_.corruptEvery;
+        const std::size_t at = frame::kReadReplyImageOffset + std::size_t(n * 37) % kImageSize;
+        r[at] = std::uint8_t(r[at] ^ (1u << (n % 8)));
+    }
     if (!options_.splitReplyGap || options_.noReply) {
         reply(std::move(r), out);
         return;

@@ -31,6 +31,11 @@ struct Options {
     // Leave the line when this frame arrives ("read-request", "write-1" ...), as a panel whose
     // cable is pulled would; a read request still gets the first bytes of its reply.
     std::optional<std::string> hangUpOn;
+    // Send back every byte received, before any answer, as a 2-wire RS-485 adapter without echo
+    // suppression does.
+    bool echo = false;
+    // Flip one bit of every n-th read reply, a different bit each time, as line noise would.
+    int corruptEvery = 0;
 };
 
 // One piece of output, sent after `gap` of idle line following the previous piece.
@@ -76,7 +81,7 @@ class PanelSim {
     void handleWrite(const WriteFrame& w, const Bytes& f, Output& out);
     void handleAddressChange(const AddressChange& c, const Bytes& f, Output& out);
     void reply(Bytes bytes, Output& out) const;
-    void sendReadReply(Output& out) const;
+    void sendReadReply(Output& out);
     void sendAck(Output& out) const;
 
     Options options_;
@@ -86,6 +91,7 @@ class PanelSim {
     Bytes buffer_;
     Bytes dropped_;
     Time lastByte_{};
+    int readReplies_ = 0;
 };
 
 // Gives each outgoing byte the moment the line has sent it.
