@@ -40,10 +40,11 @@ orvexctl s|set-address show
 orvexctl help w|write
 orvexctl help write |
 orvexctl find dev/ttyA|dev/ttyACM0
-orvexctl find -|--help --help-all -h
-orvexctl read --o|--output
-orvexctl read -|--device --help --help-all --output --port --quiet -d -h -o -p -q
-orvexctl write master.json --|--address --device --help --help-all --port --quiet --verify
+orvexctl find -|--help --help-all --once -h
+orvexctl read --o|--once --output
+orvexctl read --ou|--output
+orvexctl read -|--device --help --help-all --once --output --port --quiet -d -h -o -p -q
+orvexctl write master.json --|--address --device --help --help-all --once --port --quiet --verify
 orvexctl show --|--format --help --help-all
 orvexctl show --format |csv markdown text
 orvexctl show |before.json configs dev master.json

@@ -1,4 +1,5 @@
 // orvexctl against the panel simulator on a pseudo-terminal, in real time.
+#include "CommandLine.h"
 #include "ConfigFile.h"
 #include "Encoding.h"
 #include "Pty.h"
@@ -70,6 +71,10 @@ class TestOrvexCtlEndToEnd : public QObject {
     void bigRefusedFileIsQuick();
     void interruptedWriteClosesThePort();
     void findListsThePanelsThatAnswer();
+    void noisyRepliesAreNotTrusted_data();
+    void noisyRepliesAreNotTrusted();
+    void findTrustsAgreeingRepliesOnly_data();
+    void findTrustsAgreeingRepliesOnly();
     void oneDeviceByTwoNames();
     void commandLineConventions_data();
     void commandLineConventions();
@@ -473,6 +478,78 @@ void TestOrvexCtlEndToEnd::findListsThePanelsThatAnswer() {
     const Run none = ctl({QStringLiteral("find"), silent.path()});
     QCOMPARE(none.status, 5);
     QVERIFY2(none.err.contains(QStringLiteral("no panel answered")), qPrintable(none.err));
+}
+
+void TestOrvexCtlEndToEnd::noisyRepliesAreNotTrusted_data() {
+    QTest::addColumn<QString>("corruptEvery"); // empty: a clean line
+    QTest::addColumn<bool>("once");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<bool>("asThePanelHolds"); // the file written holds the panel's image
+    QTest::newRow("a clean line: two reads agree") << "" << false << 0 << 2 << true;
+    QTest::newRow("the second reply flipped: the third agrees with the first")
+        << "2" << false << 0 << 3 << true;
+    QTest::newRow("every reply flipped: none agree") << "1" << false << 5 << 3 << false;
+    QTest::newRow("--once trusts the one reply") << "1" << true << 0 << 1 << false;
+    QTest::newRow("--once on a clean line") << "" << true << 0 << 1 << true;
+}
+
+// No check of the reply is known, so a reply is trusted when another says the same.
+void TestOrvexCtlEndToEnd::noisyRepliesAreNotTrusted() {
+    QFETCH(QString, corruptEvery);
+    QFETCH(bool, once);
+    QFETCH(int, status);
+    QFETCH(int, reads);
+    QFETCH(bool, asThePanelHolds);
+    QStringList options{QStringLiteral("--demo")};
+    if (!corruptEvery.isEmpty())
+        options << QStringLiteral("--corrupt-every") << corruptEvery;
+    Sim sim(path("panel"), options);
+    QStringList args{QStringLiteral("read"), QStringLiteral("-q"), QStringLiteral("-d"),
+                     path("panel"),          QStringLiteral("-o"), path("backup.json")};
+    if (once)
+        args << QStringLiteral("--once");
+    const Run r = ctl(args);
+    QCOMPARE(r.status, status);
+    QTRY_COMPARE(int(sim.log().count(QStringLiteral("rx read-request"))), reads);
+    if (status != 0) {
+        QVERIFY2(r.err.contains(QStringLiteral("The panel's replies differ")), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(path("backup.json")));
+        return;
+    }
+    auto parsed = fromJson(contents("backup.json"), path("backup.json"));
+    QVERIFY(std::holds_alternative<ConfigFile>(parsed));
+    const ConfigImage demo = orvex::sim::DemoImage();
+    QCOMPARE(std::get<ConfigFile>(parsed).readImage == demo, asThePanelHolds);
+}
+
+void TestOrvexCtlEndToEnd::findTrustsAgreeingRepliesOnly_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("once");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("reads");
+    const QStringList noisy{QStringLiteral("--corrupt-every"), QStringLiteral("1")};
+    QTest::newRow("replies that never agree") << noisy << false << 5 << 3;
+    QTest::newRow("--once") << noisy << true << 0 << 1;
+    // Two replies agree, but byte 44 holds no point count a panel has: it is no panel's image.
+    QTest::newRow("a point count no panel has")
+        << QStringList{QStringLiteral("--image"), QString(224, QLatin1Char('0'))} << false << 5
+        << 2;
+}
+
+void TestOrvexCtlEndToEnd::findTrustsAgreeingRepliesOnly() {
+    QFETCH(QStringList, options);
+    QFETCH(bool, once);
+    QFETCH(int, status);
+    QFETCH(int, reads);
+    Sim sim(path("panel"), options);
+    QStringList args{QStringLiteral("find"), path("panel")};
+    if (once)
+        args << QStringLiteral("--once");
+    const Run r = ctl(args);
+    QCOMPARE(r.status, status);
+    QCOMPARE(r.out.isEmpty(), status != 0);
+    QTRY_COMPARE(int(sim.log().count(QStringLiteral("rx read-request"))), reads);
 }
 
 // A link and its target are one device: while one run holds it by the link, another cannot

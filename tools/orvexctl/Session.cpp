@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace orvex::ctl {
@@ -23,14 +24,31 @@ void wakeTheWait() {
         dispatcher->wakeUp();
 }
 
+// A pause that lets the event loop run: other sessions go on meanwhile. Pauses of equal length
+// that nest end in the order they began, so each ends at most a little late.
+class EventLoopSleeper : public Sleeper {
+  public:
+    void sleepMs(int ms) override {
+        QEventLoop loop;
+        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+};
+
+std::unique_ptr<Sleeper> makeSleeper(Session::Pauses pauses) {
+    if (pauses == Session::Pauses::InTheEventLoop)
+        return std::make_unique<EventLoopSleeper>();
+    return std::make_unique<ThreadSleeper>();
+}
+
 } // namespace
 
-Session::Session(PortSettings& settings, PortChoice choice, bool quiet)
+Session::Session(PortSettings& settings, PortChoice choice, bool quiet, Pauses pauses)
     : settings_(settings), choice_(std::move(choice)), quiet_(quiet),
       port_(makeSerialPort([this](int n) {
           return choice_.device.isEmpty() ? settings_.devicePathForPort(n) : choice_.device;
       })),
-      controller_(*port_, sleeper_, *this, *this) {
+      sleeper_(makeSleeper(pauses)), controller_(*port_, *sleeper_, *this, *this) {
     // A device given by name opens whatever number is asked; the window's numbers are these.
     port_->setPortForDevice(
         [this](const QString& device) { return settings_.portOpening(device); });
@@ -67,10 +85,34 @@ void Session::say(const QString& text) const {
         std::fprintf(stderr, "%s\n", qUtf8Printable(text));
 }
 
-Outcome Session::read(ConfigFile& into) {
+bool ReplyVote::agrees(const ReadReply& reply) {
+    const bool same = std::any_of(replies_.begin(), replies_.end(), [&](const ReadReply& r) {
+        return r.address == reply.address && r.image == reply.image;
+    });
+    replies_.push_back(reply);
+    return same;
+}
+
+Outcome ReplyVote::disagreement() {
+    return Outcome{LinkMessage::UploadFail,
+                   QStringLiteral("The panel's replies differ: no two of %1 reads agreed, so the "
+                                  "line is noisy. Check the wiring, the termination and the cable "
+                                  "length.")
+                       .arg(kMaxReads),
+                   QString(), 0, false};
+}
+
+Outcome Session::read(ConfigFile& into, bool once) {
     readInto_ = &into;
     say(QStringLiteral("Reading the panel on %1 ...").arg(portName()));
-    return run([this] { controller_.read(); });
+    ReplyVote vote;
+    for (;;) {
+        const Outcome o = run([this] { controller_.read(); });
+        if (!o.ok() || once || vote.agrees(*lastReply_))
+            return o;
+        if (vote.exhausted())
+            return ReplyVote::disagreement();
+    }
 }
 
 Outcome Session::write(const ConfigFile& config, std::uint8_t address) {
@@ -146,6 +188,8 @@ std::string Session::addressAdvice() const {
 
 // A file holds the panel's fields as the panel holds them, so that it restores them exactly.
 void Session::finished(const LinkOutcome& o) {
+    if (o.reply)
+        lastReply_ = o.reply;
     if (o.reply && readInto_) {
         ConfigImage img{};
         std::copy_n(o.reply->image.begin(), kImageSize, img.begin());

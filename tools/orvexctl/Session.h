@@ -52,12 +52,37 @@ class StopRequests : public QObject {
     std::unique_ptr<QObject> notifier_;
 };
 
+// No check of the panel's reply is known (its CRC is none the panel's documents give), so a
+// reply is trusted when another says the same: a bit flipped on a noisy line shows as two that
+// differ.
+class ReplyVote {
+  public:
+    static constexpr std::size_t kMaxReads = 3;
+
+    // Takes one more reply; true once it is the same as one taken before.
+    bool agrees(const ReadReply& reply);
+    // No two agree, and no more reads are to be made.
+    [[nodiscard]] bool exhausted() const { return replies_.size() >= kMaxReads; }
+    // The outcome of reads that never agreed.
+    [[nodiscard]] static Outcome disagreement();
+
+  private:
+    std::vector<ReadReply> replies_;
+};
+
 class Session : public QObject, public LinkHost, public Clock {
   public:
-    Session(PortSettings& settings, PortChoice choice, bool quiet);
+    // How the link's pauses (250 ms between write frames, 500 ms before a reply is read) wait:
+    // blocking, as the window's do, or as timers in the event loop, so that other sessions'
+    // replies and ticks are handled meanwhile.
+    enum class Pauses { Blocking, InTheEventLoop };
 
-    // Reads the panel into a configuration, as "ReadConfig." into a window fresh from start.
-    Outcome read(ConfigFile& into);
+    Session(PortSettings& settings, PortChoice choice, bool quiet,
+            Pauses pauses = Pauses::Blocking);
+
+    // Reads the panel into a configuration, as "ReadConfig." into a window fresh from start;
+    // `once` false reads again until two replies agree (ReplyVote).
+    Outcome read(ConfigFile& into, bool once = true);
     Outcome write(const ConfigFile& config, std::uint8_t address);
     Outcome changeAddress(std::uint8_t from, std::uint8_t to);
     // The device the port number leads to, for what is said while waiting.
@@ -68,6 +93,8 @@ class Session : public QObject, public LinkHost, public Clock {
     void startRead(ConfigFile& into);
     [[nodiscard]] bool done() const { return outcome_.has_value(); }
     [[nodiscard]] const Outcome& outcome() const { return *outcome_; }
+    // The reply of the last read that completed.
+    [[nodiscard]] const std::optional<ReadReply>& lastReply() const { return lastReply_; }
     void stop(int signal);
 
     CommPortSetting commPortSetting() const override;
@@ -85,10 +112,11 @@ class Session : public QObject, public LinkHost, public Clock {
     PortChoice choice_;
     bool quiet_;
     std::unique_ptr<NotifyingPort> port_;
-    ThreadSleeper sleeper_;
+    std::unique_ptr<Sleeper> sleeper_;
     QTimer timer_;
     LinkController controller_;
     ConfigFile* readInto_ = nullptr;
+    std::optional<ReadReply> lastReply_;
     std::optional<Outcome> outcome_;
 };
 

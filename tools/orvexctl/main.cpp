@@ -113,6 +113,10 @@ struct Command {
                               QStringLiteral("DEVICE")};
     QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")},
                              QStringLiteral("Say nothing while waiting.")};
+    // For the commands that read the panel until two replies agree.
+    QCommandLineOption once{QStringLiteral("once"),
+                            QStringLiteral("Read the panel once, without a second read to "
+                                           "confirm the reply.")};
 
     Command(const QString& command, const QString& description, bool link) : name(command) {
         parser.setApplicationDescription(description);
@@ -293,6 +297,7 @@ int readCommand(const QStringList& args, PortSettings& settings) {
                                     QStringLiteral("The file to write."),
                                     QStringLiteral("FILE")};
     c.parser.addOption(output);
+    c.parser.addOption(c.once);
     if (!c.parse(args, 0))
         return kUsage;
     const auto choice = c.choice();
@@ -300,7 +305,7 @@ int readCommand(const QStringList& args, PortSettings& settings) {
         return kUsage;
     Session session(settings, *choice, c.parser.isSet(c.quiet));
     ConfigFile config;
-    const Outcome o = session.read(config);
+    const Outcome o = session.read(config, c.parser.isSet(c.once));
     if (!o.ok())
         return exitFor(o);
     return save(config, c.parser.value(output));
@@ -317,6 +322,7 @@ int writeCommand(const QStringList& args, PortSettings& settings) {
                                     QStringLiteral("Read the panel back and compare.")};
     c.parser.addOption(address);
     c.parser.addOption(verify);
+    c.parser.addOption(c.once);
     c.parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The configuration."));
     if (!c.parse(args, 1))
         return kUsage;
@@ -347,7 +353,7 @@ int writeCommand(const QStringList& args, PortSettings& settings) {
     if (!c.parser.isSet(verify))
         return kOk;
     ConfigFile back;
-    const Outcome read = session.read(back);
+    const Outcome read = session.read(back, c.parser.isSet(c.once));
     if (!read.ok())
         return exitFor(read);
     // The same comparison as "diff FILE panel", with the address the write went to.
@@ -465,16 +471,45 @@ QString comFor(const PortSettings& settings, const QString& device) {
     return n ? QStringLiteral("Com%1").arg(*n) : QStringLiteral("-");
 }
 
+// One port that find asks, read until two replies agree (or once); a panel is found only where
+// they did and the point count read is one the panel has.
+struct Probe {
+    std::unique_ptr<Session> session;
+    ConfigFile read;
+    ReplyVote vote;
+    bool decided = false;
+    bool panel = false;
+
+    // Takes a read that has ended, and starts another where one is due; true once decided.
+    bool decide(bool once) {
+        if (decided || !session->done())
+            return decided;
+        const bool answered = session->outcome().ok();
+        const bool agreed = answered && (once || vote.agrees(*session->lastReply()));
+        if (answered && !agreed && !vote.exhausted()) {
+            session->startRead(read);
+            return false;
+        }
+        decided = true;
+        panel = agreed && read.readImage &&
+                pointCountOf((*read.readImage)[image::kPointCount]).has_value();
+        return true;
+    }
+};
+
 // Panels answer the read request whatever their address, so it finds them; it changes nothing
 // on a panel, and nothing else is sent.
 int findCommand(const QStringList& args, PortSettings& settings) {
     Command c(QStringLiteral("find"),
               QStringLiteral("Looks for panels: sends the read request, and only the read request "
                              "(never a write), to each serial port present or to each DEVICE "
-                             "named, a few at a time, and lists the ports on which a panel "
+                             "named, all at once, and lists the ports on which a panel "
                              "answered, with its address, its point count and the Com number "
-                             "that opens the port in the window."),
+                             "that opens the port in the window. A port is listed only when two "
+                             "of its replies agree (--once: one) and give a point count a panel "
+                             "has."),
               false);
+    c.parser.addOption(c.once);
     c.parser.addPositionalArgument(QStringLiteral("DEVICE"), QStringLiteral("A port to try."),
                                    QStringLiteral("[DEVICE...]"));
     if (!c.parse(args, [&] { return c.parser.positionalArguments().size(); }))
@@ -483,41 +518,42 @@ int findCommand(const QStringList& args, PortSettings& settings) {
     if (devices.isEmpty())
         for (const DeviceInfo& port : presentPorts())
             devices << port.path;
-    constexpr qsizetype kAtATime = 4; // each silent port takes the read's whole time limit
-    bool found = false;
+    const bool once = c.parser.isSet(c.once);
+    // Every port at once, with the pauses as timers: a silent port takes the read's whole time
+    // limit, and the others' replies are taken meanwhile.
+    std::vector<Probe> probes(std::size_t(devices.size()));
+    for (qsizetype i = 0; i < devices.size(); ++i) {
+        Probe& p = probes[std::size_t(i)];
+        p.session = std::make_unique<Session>(settings, PortChoice{std::nullopt, devices[i]}, true,
+                                              Session::Pauses::InTheEventLoop);
+        p.session->startRead(p.read);
+    }
     const StopRequests stops;
-    for (qsizetype first = 0; first < devices.size(); first += kAtATime) {
-        const QStringList batch = devices.mid(first, kAtATime);
-        std::vector<std::unique_ptr<Session>> sessions;
-        std::vector<ConfigFile> read(std::size_t(batch.size()));
-        for (qsizetype i = 0; i < batch.size(); ++i) {
-            sessions.push_back(
-                std::make_unique<Session>(settings, PortChoice{std::nullopt, batch[i]}, true));
-            sessions.back()->startRead(read[std::size_t(i)]);
-        }
-        const auto allDone = [&] {
-            return std::all_of(sessions.begin(), sessions.end(),
-                               [](const auto& s) { return s->done(); });
-        };
-        while (!allDone() && stops.signal() == 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (stops.signal() != 0) {
-            for (const auto& s : sessions)
-                s->stop(stops.signal());
-            return fail(128 + stops.signal(), QStringLiteral("stopped by signal %1; the ports are "
-                                                             "closed")
-                                                  .arg(stops.signal()));
-        }
-        for (qsizetype i = 0; i < batch.size(); ++i) {
-            if (!sessions[std::size_t(i)]->outcome().ok())
-                continue;
-            const ConfigFile& f = read[std::size_t(i)];
-            found = true;
-            print(QStringLiteral("%1\t%2\taddress %3\t%4 points\n")
-                      .arg(batch[i], comFor(settings, batch[i]))
-                      .arg(f.address)
-                      .arg(countOf(f.model.global.pointCount)));
-        }
+    const auto decideAll = [&] {
+        bool all = true;
+        for (Probe& p : probes)
+            all = p.decide(once) && all;
+        return all;
+    };
+    while (!decideAll() && stops.signal() == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (stops.signal() != 0) {
+        for (const Probe& p : probes)
+            p.session->stop(stops.signal());
+        return fail(128 + stops.signal(), QStringLiteral("stopped by signal %1; the ports are "
+                                                         "closed")
+                                              .arg(stops.signal()));
+    }
+    bool found = false;
+    for (qsizetype i = 0; i < devices.size(); ++i) {
+        const Probe& p = probes[std::size_t(i)];
+        if (!p.panel)
+            continue;
+        found = true;
+        print(QStringLiteral("%1\t%2\taddress %3\t%4 points\n")
+                  .arg(devices[i], comFor(settings, devices[i]))
+                  .arg(p.read.address)
+                  .arg(countOf(p.read.model.global.pointCount)));
     }
     if (!found)
         return fail(kNoAnswer,
