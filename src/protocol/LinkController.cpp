@@ -129,6 +129,25 @@ PortResult LinkController::openIfClosed() {
     return opened;
 }
 
+std::string lineErrorsAdvice(const LineErrors& e) {
+    std::string told;
+    const auto count = [&](unsigned n, const char* one, const char* many) {
+        if (n == 0)
+            return;
+        if (!told.empty())
+            told += ", ";
+        told += std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    count(e.framing, "framing error", "framing errors");
+    count(e.parity, "parity error", "parity errors");
+    count(e.overrun, "overrun", "overruns");
+    count(e.breaks, "break", "breaks");
+    if (told.empty())
+        return told;
+    return "The line reported " + told +
+           ": check that the panel runs at 9600 baud, and the wiring and its termination.";
+}
+
 PortResult LinkController::send(const Bytes& frame) {
     sent_.insert(sent_.end(), frame.begin(), frame.end());
     return port_.send(frame);
@@ -138,6 +157,7 @@ std::optional<LinkController::Outcome> LinkController::startRead() {
     PortResult result = openIfClosed();
     if (result.ok()) {
         sent_.clear();
+        port_.clearLineErrors();
         result = send(BuildReadRequest());
     }
     if (!result.ok())
@@ -153,6 +173,7 @@ std::optional<LinkController::Outcome> LinkController::startWrite(std::uint8_t a
     const std::array<Bytes, 3> frames =
         BuildWriteFrames(address, writePayload1(image), writePayload2(image), writePayload3(image));
     sent_.clear();
+    port_.clearLineErrors();
     for (std::size_t i = 0; i < frames.size(); ++i) {
         if (const PortResult sent = send(frames[i]); !sent.ok())
             return Outcome{LinkMessage::InvalidPortNumber, sent.detail() + partlySent(i), {}, {}};
@@ -275,10 +296,14 @@ std::string LinkController::portInUse() const {
 }
 
 // The port's own failure, which names any program sharing the device; else such a program,
-// which may have taken the reply.
+// which may have taken the reply. Then the errors the line reported during the transfer.
 std::string LinkController::failureLead() const {
-    const std::string lead = portFailure_.empty() ? port_.sharers() : portFailure_;
-    return lead.empty() ? lead : lead + "\n";
+    std::string lead = portFailure_.empty() ? port_.sharers() : portFailure_;
+    if (!lead.empty())
+        lead += "\n";
+    if (const std::string errors = lineErrorsAdvice(port_.lineErrors()); !errors.empty())
+        lead += errors + "\n";
+    return lead;
 }
 
 // What failed first, what was used, and what to check; the port's own failure leads.

@@ -38,6 +38,20 @@ struct CommPortSetting {
     std::optional<std::string> unreadable;
 };
 
+// The errors a line reported since they were last cleared: the signs of a wrong baud rate, bad
+// wiring or a missing termination.
+struct LineErrors {
+    unsigned framing = 0;
+    unsigned overrun = 0;
+    unsigned parity = 0;
+    unsigned breaks = 0;
+    [[nodiscard]] bool any() const { return framing + overrun + parity + breaks > 0; }
+};
+
+// What the user is told of them, e.g. "The line reported 3 framing errors: check that the panel
+// runs at 9600 baud, and the wiring and its termination."; empty when there were none.
+[[nodiscard]] std::string lineErrorsAdvice(const LineErrors& errors);
+
 // The port the link drives.
 class SerialPort {
   public:
@@ -56,6 +70,9 @@ class SerialPort {
     virtual std::string sharers() const { return {}; }
     // A line for the link's trace, beside the bytes each way.
     virtual void trace(const std::string& /*note*/) {}
+    // The line's errors since clearLineErrors(), where the port is told them.
+    virtual LineErrors lineErrors() const { return {}; }
+    virtual void clearLineErrors() {}
 };
 
 // The blocking pauses between write frames and before reading a reply.

@@ -11,6 +11,7 @@
 using namespace orvex;
 
 Q_DECLARE_METATYPE(orvex::LinkState)
+Q_DECLARE_METATYPE(orvex::LineErrors)
 
 namespace {
 
@@ -69,9 +70,12 @@ class FakePort : public SerialPort {
     }
     std::string device() const override { return "/dev/ttyUSB0"; }
     std::string sharers() const override { return sharedWith; }
+    LineErrors lineErrors() const override { return errors; }
+    void clearLineErrors() override { errors = {}; }
 
     std::optional<std::string> openError;
     std::string sharedWith; // another program that has the device open
+    LineErrors errors;      // what the line has reported since they were cleared
     int failSend = 0;       // 1-based index of the send that fails; 0 for none
     Bytes waiting;          // what the line has delivered and readAll() will return
     std::vector<Bytes> sent;
@@ -271,6 +275,8 @@ class TestLinkController : public QObject {
     void unreadableSettingsOpenNothing();
     void timeoutDetails_data();
     void timeoutDetails();
+    void lineErrorsAreTold_data();
+    void lineErrorsAreTold();
 };
 
 void TestLinkController::wholeNumbers_data() {
@@ -1019,6 +1025,39 @@ void TestLinkController::timeoutDetails() {
     rig.enter(transfer);
     rig.ticks(ticks);
     QVERIFY(!rig.host.shown[0].detail.contains(QStringLiteral("Input/output error")));
+}
+
+void TestLinkController::lineErrorsAreTold_data() {
+    QTest::addColumn<LinkState>("transfer");
+    QTest::addColumn<LineErrors>("errors");
+    QTest::addColumn<QString>("told"); // what leads the detail
+    const QString check = QStringLiteral(
+        ": check that the panel runs at 9600 baud, and the wiring and its termination.");
+    QTest::newRow("none") << LinkState::Upload << LineErrors{} << "No whole reply";
+    QTest::newRow("framing errors") << LinkState::Upload << LineErrors{3, 0, 0, 0}
+                                    << QStringLiteral("The line reported 3 framing errors") + check;
+    QTest::newRow("one of each")
+        << LinkState::Download << LineErrors{1, 1, 1, 1}
+        << QStringLiteral("The line reported 1 framing error, 1 parity error, 1 overrun, 1 break") +
+               check;
+    QTest::newRow("overruns and breaks")
+        << LinkState::Download << LineErrors{0, 2, 0, 5}
+        << QStringLiteral("The line reported 2 overruns, 5 breaks") + check;
+}
+
+// Errors that arrive during a transfer are told with its timeout, after the port's own failure.
+void TestLinkController::lineErrorsAreTold() {
+    QFETCH(LinkState, transfer);
+    QFETCH(LineErrors, errors);
+    QFETCH(QString, told);
+    Rig rig;
+    rig.port.errors = LineErrors{9, 9, 9, 9}; // from before the transfer: not told
+    rig.enter(transfer);
+    rig.port.errors = errors;
+    rig.ticks(transfer == LinkState::Upload ? 4 : 3);
+    QCOMPARE(rig.host.shown.size(), std::size_t(1));
+    const QString detail = rig.host.shown[0].detail;
+    QVERIFY2(detail.startsWith(told), qPrintable(detail));
 }
 
 QTEST_APPLESS_MAIN(TestLinkController)
