@@ -12,11 +12,17 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+
 namespace orvex {
 
 namespace {
 
-// A read waits this long for a first byte; it is also the longest a send waits for its turn.
+// A read waits this long for a first byte.
 constexpr DWORD kReadWaitMs = 20;
 constexpr DWORD kReadChunk = 512;
 static_assert(kBaudRate == CBR_9600);
@@ -26,10 +32,6 @@ static_assert(winport::error::kFileNotFound == ERROR_FILE_NOT_FOUND &&
               winport::error::kBadCommand == ERROR_BAD_COMMAND &&
               winport::error::kOperationAborted == ERROR_OPERATION_ABORTED &&
               winport::error::kDeviceRemoved == ERROR_DEVICE_REMOVED);
-
-HANDLE handleOf(void* h) {
-    return static_cast<HANDLE>(h);
-}
 
 // The system's own words for an error, e.g. "Access is denied (error 5)".
 QString systemMessage(DWORD error) {
@@ -81,18 +83,6 @@ bool configure(HANDLE h, DWORD writeBoundMs) {
     return ::SetCommTimeouts(h, &timeouts) != 0;
 }
 
-// A read that ends with nothing may be a line that has hung up: a pseudo-terminal whose other
-// side has closed answers every read so under wine, and only its status then fails.
-bool readSome(HANDLE h, std::uint8_t* into, DWORD& got, DWORD& error) {
-    DWORD errors = 0;
-    COMSTAT status{};
-    if (::ReadFile(h, into, kReadChunk, &got, nullptr) &&
-        (got > 0 || ::ClearCommError(h, &errors, &status)))
-        return true;
-    error = ::GetLastError();
-    return false;
-}
-
 void purge(HANDLE h, DWORD what) {
     ::PurgeComm(h, what);
 }
@@ -104,26 +94,135 @@ std::unique_ptr<NotifyingPort> makeSerialPort(NotifyingPort::DeviceForPort devic
     return std::make_unique<WinSerialPort>(std::move(devices), parent);
 }
 
-// Holds the handle for a send: waits for a read in progress to end, and keeps the reader out.
+struct WinSerialPort::Line {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DCB original{}; // the port's settings before open(), put back when it is let go
+
+    // A handle opened for synchronous I/O takes one call at a time, so a read and a send take
+    // turns, and a waiting send goes first.
+    std::mutex turnMutex;
+    std::condition_variable turnChanged;
+    bool stopping = false; // guarded by turnMutex
+    bool reading = false;  // guarded by turnMutex
+    bool sending = false;  // guarded by turnMutex
+
+    std::mutex receivedMutex;
+    Bytes received;             // guarded by receivedMutex
+    bool arrivalQueued = false; // guarded by receivedMutex
+    // Where notifications go; null once close() has let the line go. Guarded by receivedMutex.
+    WinSerialPort* port = nullptr;
+
+    std::atomic<unsigned> framing{0}, overrun{0}, parity{0}, breaks{0};
+    // The second of close() and the reader's end to come lets the device go.
+    std::atomic<bool> oneLeft{false};
+
+    // ClearCommError's mask holds the errors since it was last read, and reading clears it.
+    bool readStatus(COMSTAT& status) {
+        DWORD errors = 0;
+        if (!::ClearCommError(handle, &errors, &status))
+            return false;
+        framing += (errors & CE_FRAME) ? 1 : 0;
+        overrun += (errors & (CE_OVERRUN | CE_RXOVER)) ? 1 : 0;
+        parity += (errors & CE_RXPARITY) ? 1 : 0;
+        breaks += (errors & CE_BREAK) ? 1 : 0;
+        return true;
+    }
+
+    void letGoIfLast() {
+        if (!oneLeft.exchange(true))
+            return;
+        ::SetCommState(handle, &original);
+        ::CloseHandle(handle);
+    }
+
+    // A read that ends with nothing may be a line that has hung up: a pseudo-terminal whose
+    // other side has closed answers every read so under wine, and only its status then fails.
+    bool readSome(std::uint8_t* into, DWORD& got, DWORD& error) {
+        COMSTAT status{};
+        if (::ReadFile(handle, into, kReadChunk, &got, nullptr) && (readStatus(status) || got > 0))
+            return true;
+        error = ::GetLastError();
+        return false;
+    }
+
+    void post(WinSerialPort* to, auto call) {
+        QMetaObject::invokeMethod(to, std::move(call), Qt::QueuedConnection);
+    }
+
+    void readLoop() {
+        std::uint8_t chunk[kReadChunk];
+        for (;;) {
+            {
+                std::unique_lock lock(turnMutex);
+                turnChanged.wait(lock, [this] { return stopping || !sending; });
+                if (stopping)
+                    return;
+                reading = true;
+            }
+            DWORD got = 0;
+            DWORD error = ERROR_SUCCESS;
+            const bool ok = readSome(chunk, got, error);
+            bool stopped = false;
+            {
+                const std::lock_guard lock(turnMutex);
+                reading = false;
+                stopped = stopping;
+            }
+            turnChanged.notify_all();
+            const std::lock_guard lock(receivedMutex);
+            if (!ok) {
+                if (!stopped && port)
+                    post(port, [to = port, error] { to->deliverFailure(error); });
+                return;
+            }
+            if (got == 0)
+                continue;
+            received.insert(received.end(), chunk, chunk + got);
+            if (!arrivalQueued && port) {
+                arrivalQueued = true;
+                post(port, [to = port] { to->deliverArrival(); });
+            }
+        }
+    }
+
+    static DWORD WINAPI readerMain(void* started) {
+        const std::unique_ptr<std::shared_ptr<Line>> handed(
+            static_cast<std::shared_ptr<Line>*>(started));
+        const std::shared_ptr<Line> line = *handed;
+        line->readLoop();
+        line->letGoIfLast();
+        return 0;
+    }
+};
+
+// Holds the handle for a send: waits, within a bound, for a read in progress to end, and keeps
+// the reader out.
 class WinSerialPort::SendTurn {
   public:
-    explicit SendTurn(WinSerialPort& port) : port_(port) {
-        std::unique_lock lock(port_.turnMutex_);
-        port_.sending_ = true;
-        port_.turnChanged_.wait(lock, [this] { return !port_.reading_; });
+    explicit SendTurn(WinSerialPort& port) : port_(port), line_(port.line_) {
+        if (!line_)
+            return;
+        std::unique_lock lock(line_->turnMutex);
+        line_->sending = true;
+        port_.turnTaken_ = line_->turnChanged.wait_for(
+            lock, std::chrono::milliseconds(kReaderBoundMs), [this] { return !line_->reading; });
     }
     ~SendTurn() {
+        port_.turnTaken_ = false;
+        if (!line_)
+            return;
         {
-            const std::lock_guard lock(port_.turnMutex_);
-            port_.sending_ = false;
+            const std::lock_guard lock(line_->turnMutex);
+            line_->sending = false;
         }
-        port_.turnChanged_.notify_all();
+        line_->turnChanged.notify_all();
     }
     SendTurn(const SendTurn&) = delete;
     SendTurn& operator=(const SendTurn&) = delete;
 
   private:
     WinSerialPort& port_;
+    std::shared_ptr<Line> line_; // kept while the send closes the port after a fault
 };
 
 WinSerialPort::WinSerialPort(DeviceForPort deviceForPort, QObject* parent)
@@ -134,7 +233,7 @@ WinSerialPort::~WinSerialPort() {
 }
 
 bool WinSerialPort::isOpen() const {
-    return handle_ != nullptr;
+    return line_ != nullptr;
 }
 
 PortResult WinSerialPort::open(int port) {
@@ -144,21 +243,29 @@ PortResult WinSerialPort::open(int port) {
                                    OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return openFailure(::GetLastError());
-    if (!configure(h, DWORD(sendBoundMs()))) {
+    auto line = std::make_shared<Line>();
+    line->handle = h;
+    line->original.DCBlength = sizeof line->original;
+    if (!::GetCommState(h, &line->original) || !configure(h, DWORD(sendBoundMs()))) {
         const DWORD error = ::GetLastError();
         ::CloseHandle(h);
         return failure(systemMessage(error));
     }
     // What the device sent, or the driver held, before this program opened it is stale.
     purge(h, PURGE_RXABORT | PURGE_RXCLEAR | PURGE_TXABORT | PURGE_TXCLEAR);
-    handle_ = h;
-    armFailed();
-    stopping_ = false;
-    {
-        const std::lock_guard lock(receivedMutex_);
-        received_.clear();
+    line->port = this;
+    auto* handed = new std::shared_ptr<Line>(line);
+    const HANDLE reader = ::CreateThread(nullptr, 0, &Line::readerMain, handed, 0, nullptr);
+    if (!reader) {
+        const DWORD error = ::GetLastError();
+        delete handed;
+        line->oneLeft = true;
+        line->letGoIfLast();
+        return failure(systemMessage(error));
     }
-    reader_ = std::thread(&WinSerialPort::readLoop, this);
+    line_ = std::move(line);
+    reader_ = reader;
+    armFailed();
     return PortResult::success();
 }
 
@@ -168,18 +275,20 @@ PortResult WinSerialPort::send(const Bytes& frame) {
 }
 
 NotifyingPort::Step WinSerialPort::handOver(const Bytes& frame, const QDeadlineTimer&) {
+    // A reader that has not come back from its driver holds the handle.
+    if (!turnTaken_)
+        return faultWith(ERROR_TIMEOUT);
     // The send bound is the handle's write timeout, set at open().
     const auto size = static_cast<DWORD>(frame.size());
     DWORD written = 0;
-    if (!::WriteFile(handleOf(handle_), frame.data(), size, &written, nullptr))
+    if (!::WriteFile(line_->handle, frame.data(), size, &written, nullptr))
         return faultWith(::GetLastError());
     return written == size ? Step::Done : Step::TimedOut;
 }
 
 std::optional<qint64> WinSerialPort::outputQueued() {
-    DWORD errors = 0;
     COMSTAT status{};
-    if (!::ClearCommError(handleOf(handle_), &errors, &status))
+    if (!line_->readStatus(status))
         return std::nullopt;
     return qint64(status.cbOutQue);
 }
@@ -188,13 +297,13 @@ std::optional<qint64> WinSerialPort::outputQueued() {
 // rightly, and waits for the line where it does not. (Under wine it discards what is still
 // queued, which is why the queue is emptied first.)
 NotifyingPort::Step WinSerialPort::flushOutput() {
-    if (!::FlushFileBuffers(handleOf(handle_)))
+    if (!::FlushFileBuffers(line_->handle))
         return faultWith(::GetLastError());
     return Step::Done;
 }
 
 void WinSerialPort::purgeOutput() {
-    purge(handleOf(handle_), PURGE_TXABORT | PURGE_TXCLEAR);
+    purge(line_->handle, PURGE_TXABORT | PURGE_TXCLEAR);
 }
 
 NotifyingPort::Step WinSerialPort::faultWith(unsigned long error) {
@@ -206,11 +315,28 @@ PortResult WinSerialPort::sendFault() const {
     return transferFailure(sendError_);
 }
 
+LineErrors WinSerialPort::lineErrors() const {
+    if (!line_)
+        return {};
+    return {line_->framing, line_->overrun, line_->parity, line_->breaks};
+}
+
+void WinSerialPort::clearLineErrors() {
+    if (!line_)
+        return;
+    line_->framing = 0;
+    line_->overrun = 0;
+    line_->parity = 0;
+    line_->breaks = 0;
+}
+
 Bytes WinSerialPort::readAll() {
     Bytes data;
+    if (!line_)
+        return data;
     {
-        const std::lock_guard lock(receivedMutex_);
-        data.swap(received_);
+        const std::lock_guard lock(line_->receivedMutex);
+        data.swap(line_->received);
     }
     traceBytes("rx", openedDevice(), reinterpret_cast<const char*>(data.data()),
                qint64(data.size()));
@@ -218,65 +344,40 @@ Bytes WinSerialPort::readAll() {
 }
 
 void WinSerialPort::close() {
-    if (!isOpen())
+    if (!line_)
         return;
+    const std::shared_ptr<Line> line = std::move(line_);
     {
-        const std::lock_guard lock(turnMutex_);
-        stopping_ = true;
+        const std::lock_guard lock(line->turnMutex);
+        line->stopping = true;
     }
-    turnChanged_.notify_all();
-    if (reader_.joinable())
-        reader_.join(); // a read in progress ends within kReadWaitMs
-    ::CloseHandle(handleOf(handle_));
-    handle_ = nullptr;
-    const std::lock_guard lock(receivedMutex_);
-    received_.clear();
-}
-
-void WinSerialPort::readLoop() {
-    std::uint8_t chunk[kReadChunk];
-    for (;;) {
-        {
-            std::unique_lock lock(turnMutex_);
-            turnChanged_.wait(lock, [this] { return stopping_ || !sending_; });
-            if (stopping_)
-                return;
-            reading_ = true;
-        }
-        DWORD got = 0;
-        DWORD error = ERROR_SUCCESS;
-        const bool ok = readSome(handleOf(handle_), chunk, got, error);
-        {
-            const std::lock_guard lock(turnMutex_);
-            reading_ = false;
-        }
-        turnChanged_.notify_all();
-        if (!ok) {
-            if (!stopping_)
-                QMetaObject::invokeMethod(
-                    this, [this, error] { deliverFailure(error); }, Qt::QueuedConnection);
-            return;
-        }
-        if (got == 0)
-            continue;
-        const std::lock_guard lock(receivedMutex_);
-        received_.insert(received_.end(), chunk, chunk + got);
-        if (!arrivalQueued_) {
-            arrivalQueued_ = true;
-            QMetaObject::invokeMethod(this, &WinSerialPort::deliverArrival, Qt::QueuedConnection);
-        }
+    line->turnChanged.notify_all();
+    {
+        const std::lock_guard lock(line->receivedMutex);
+        line->port = nullptr; // nothing more is posted to this port
+        line->received.clear();
     }
+    const HANDLE reader = std::exchange(reader_, nullptr);
+    // A read in progress ends within the read timeout where the driver keeps to it.
+    if (::WaitForSingleObject(reader, kReaderBoundMs) == WAIT_TIMEOUT) {
+        ::CancelSynchronousIo(reader);
+        ::WaitForSingleObject(reader, kReaderBoundMs);
+    }
+    ::CloseHandle(reader);
+    line->letGoIfLast();
 }
 
 // Bytes that readAll() took meanwhile need no notification.
 void WinSerialPort::deliverArrival() {
+    if (!line_)
+        return;
     bool waiting = false;
     {
-        const std::lock_guard lock(receivedMutex_);
-        arrivalQueued_ = false;
-        waiting = !received_.empty();
+        const std::lock_guard lock(line_->receivedMutex);
+        line_->arrivalQueued = false;
+        waiting = !line_->received.empty();
     }
-    if (waiting && isOpen())
+    if (waiting)
         emit dataReceived();
 }
 

@@ -4,21 +4,29 @@
 
 #include <QString>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 namespace orvex {
 
 // The link's port over the Win32 serial API, always at 9600 baud, no parity, 8 data bits,
-// 1 stop bit and no flow control. A worker thread reads with short timeouts and keeps what
-// arrives until readAll() takes it; its notifications reach the port's own thread through the
-// event loop, as QSerialPort's do. The send bound is read at open(). A send holds the handle
-// for all its steps.
+// 1 stop bit and no flow control; the port's own settings are put back when it is closed. A
+// reader thread reads with short timeouts and keeps what arrives until readAll() takes it; its
+// notifications reach the port's own thread through the event loop, as QSerialPort's do. A send
+// holds the handle for all its steps. The send bound is read at open().
+//
+// Synchronous I/O, not overlapped: under wine an overlapped read of a COM port never completes
+// and WaitCommEvent completes at once with no event. So that no driver can hang the program, a
+// send waits a bounded time for the reader's turn, and close() waits a bounded time for the
+// reader, asks the system to cancel its read, and else leaves it to let the device go itself
+// once its driver returns.
 class WinSerialPort : public NotifyingPort {
     Q_OBJECT
   public:
+    // The longest close() waits for the reader, before and after asking the driver to cancel
+    // its read; also the longest a send waits for its turn. A driver that keeps to the read
+    // timeout returns within 20 ms.
+    static constexpr unsigned long kReaderBoundMs = 100;
+
     explicit WinSerialPort(DeviceForPort deviceForPort, QObject* parent = nullptr);
     ~WinSerialPort() override;
 
@@ -27,6 +35,8 @@ class WinSerialPort : public NotifyingPort {
     PortResult send(const Bytes& frame) override;
     Bytes readAll() override;
     void close() override;
+    LineErrors lineErrors() const override;
+    void clearLineErrors() override;
 
   protected:
     Step handOver(const Bytes& frame, const QDeadlineTimer& deadline) override;
@@ -36,30 +46,20 @@ class WinSerialPort : public NotifyingPort {
     PortResult sendFault() const override;
 
   private:
+    struct Line;
     class SendTurn;
 
     PortResult openFailure(unsigned long error) const;
     PortResult transferFailure(unsigned long error) const;
     Step faultWith(unsigned long error);
-    void readLoop();
     void deliverArrival();
     void deliverFailure(unsigned long error);
 
-    void* handle_ = nullptr;      // the port's HANDLE: windows.h stays out of this header
+    // What the reader thread shares; it may outlive the port (see close()).
+    std::shared_ptr<Line> line_;
+    void* reader_ = nullptr;      // the reader thread's HANDLE: windows.h stays out of this header
+    bool turnTaken_ = false;      // the send under way holds the handle
     unsigned long sendError_ = 0; // the system's error of the last send step that failed
-
-    std::thread reader_;
-    std::atomic<bool> stopping_{false};
-    // A handle opened for synchronous I/O takes one call at a time, so a read and a send take
-    // turns, and a waiting send goes first.
-    std::mutex turnMutex_;
-    std::condition_variable turnChanged_;
-    bool reading_ = false; // guarded by turnMutex_
-    bool sending_ = false; // guarded by turnMutex_
-
-    std::mutex receivedMutex_;
-    Bytes received_;             // guarded by receivedMutex_
-    bool arrivalQueued_ = false; // guarded by receivedMutex_
 };
 
 } // namespace orvex

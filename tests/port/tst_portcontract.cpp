@@ -6,6 +6,7 @@
 #include "Frames.h"
 #include "NotifyingPort.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@ class TestPortContract : public QObject {
   private slots:
     void initTestCase();
     void cleanupTestCase();
+    void closeDuringAReadIsQuick();
     void failedSendIsToldOnceAndCloses();
 
   private:
@@ -45,6 +47,21 @@ void TestPortContract::cleanupTestCase() {
         return;
     sim_.terminate();
     sim_.waitForFinished(3000);
+}
+
+// Whatever the port's reading waits on, closing it does not wait for the line.
+void TestPortContract::closeDuringAReadIsQuick() {
+    std::unique_ptr<NotifyingPort> port = makeSerialPort([this](int) { return device_; });
+    for (int round = 0; round < 3; ++round) {
+        const PortResult opened = port->open(1);
+        QVERIFY2(opened.ok(), opened.detail().c_str());
+        QTest::qWait(100); // reading, with nothing on the line
+        QElapsedTimer closing;
+        closing.start();
+        port->close();
+        QVERIFY2(closing.elapsed() < 100, qPrintable(QString::number(closing.elapsed())));
+        QVERIFY(!port->isOpen());
+    }
 }
 
 // The device fails a send once its far end has gone: the send says why, with the device's
