@@ -110,6 +110,16 @@ int main(int argc, char** argv) {
     std::printf("WriteConfig. -> DOWNLOAD COMPLETED: %.1f ms (median of %d); floor %.1f ms\n",
                 median(writes), runs, writeFloor);
 
+    const auto idleCpuMs = [] {
+        const double cpu0 = cpuMs();
+        QEventLoop idle;
+        QTimer::singleShot(5000, &idle, &QEventLoop::quit);
+        idle.exec();
+        return cpuMs() - cpu0;
+    };
+    // The window keeps its port open between transfers.
+    std::printf("CPU while idle for 5 s, the port open: %.1f ms\n", idleCpuMs());
+
     // orvexctl, a process of its own for each command, against the same floors; the window
     // lets go of the port first.
     port.close();
@@ -124,27 +134,29 @@ int main(int argc, char** argv) {
         const double ms = double(t.nsecsElapsed()) / 1e6;
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() <= 1 ? ms : -1.0;
     };
-    std::vector<double> ctlReads, ctlWrites, diffs, shows;
+    std::vector<double> ctlReads, ctlOnce, ctlWrites, diffs, shows;
     const QStringList portArgs{QStringLiteral("-d"), link, QStringLiteral("-q")};
     for (int i = 0; i < runs; ++i) {
         ctlReads.push_back(
             timed(QStringList{QStringLiteral("read"), QStringLiteral("-o"), file} + portArgs));
+        ctlOnce.push_back(timed(QStringList{QStringLiteral("read"), QStringLiteral("--once"),
+                                            QStringLiteral("-o"), file} +
+                                portArgs));
         ctlWrites.push_back(timed(QStringList{QStringLiteral("write"), file} + portArgs));
         diffs.push_back(timed({QStringLiteral("diff"), file, file}));
         shows.push_back(timed({QStringLiteral("show"), file}));
     }
+    // It reads until two replies agree.
     std::printf("orvexctl read:  %.1f ms (median of %d, the whole process); floor %.1f ms\n",
-                median(ctlReads), runs, readFloor);
+                median(ctlReads), runs, 2 * readFloor);
+    std::printf("orvexctl read --once: %.1f ms (median of %d, the whole process); floor %.1f ms\n",
+                median(ctlOnce), runs, readFloor);
     std::printf("orvexctl write: %.1f ms (median of %d, the whole process); floor %.1f ms\n",
                 median(ctlWrites), runs, writeFloor);
     std::printf("orvexctl diff of two files: %.1f ms, show: %.1f ms (medians of %d)\n",
                 median(diffs), median(shows), runs);
 
-    const double cpu0 = cpuMs();
-    QEventLoop idle;
-    QTimer::singleShot(5000, &idle, &QEventLoop::quit);
-    idle.exec();
-    std::printf("CPU while idle for 5 s: %.1f ms\n", cpuMs() - cpu0);
+    std::printf("CPU while idle for 5 s, the port closed: %.1f ms\n", idleCpuMs());
     sim.terminate();
     sim.waitForFinished(3000);
     return allOk ? 0 : 1;
