@@ -62,7 +62,7 @@ struct RuleMatch {
 // The lock file another program holds, or left behind.
 struct LockHolder {
     QString lockFile;
-    qint64 pid = 0; // 0 when the file holds none that can be read (yet)
+    qint64 pid = 0;  // 0 when the file holds none that can be read (yet)
     QString command; // empty when unknown
     bool running = false;
 };
