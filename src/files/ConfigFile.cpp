@@ -25,7 +25,10 @@ FileError errorAt(const QByteArray& text, qsizetype offset, const QString& file,
     FileError e{file, 1, 1, expected};
     for (qsizetype i = 0; i < offset && i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\n') {
+        // LF, CR LF and a lone CR (as old Mac editors write) each end a line.
+        const bool lineEnd =
+            c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'));
+        if (lineEnd) {
             ++e.line;
             e.column = 1;
         } else if ((c & 0xC0) != 0x80) { // not the continuation of a UTF-8 sequence
@@ -67,7 +70,8 @@ struct Refused {
 
 class Reader {
   public:
-    explicit Reader(const QJsonObject& root) : root_(root) {}
+    Reader(const QJsonObject& root, const QSet<QString>& fractional)
+        : root_(root), fractional_(fractional) {}
 
     ConfigFile read() {
         ConfigFile f;
@@ -77,7 +81,8 @@ class Reader {
         if (field(root_, QString(), QStringLiteral("format")).toString() != QLatin1String(kFormat))
             throw Refused{QStringLiteral("/format"),
                           QStringLiteral("\"format\": \"%1\"").arg(QLatin1String(kFormat))};
-        if (field(root_, QString(), QStringLiteral("version")).toInt(-1) != kVersion)
+        if (field(root_, QString(), QStringLiteral("version")).toInt(-1) != kVersion ||
+            fractional_.contains(QStringLiteral("/version")))
             throw Refused{QStringLiteral("/version"),
                           QStringLiteral("\"version\": %1").arg(kVersion)};
         f.address = integer(root_, QString(), QStringLiteral("address"), 0, 255);
@@ -135,26 +140,36 @@ class Reader {
             throw Refused{at + QLatin1Char('/') + key, QStringLiteral("true or false")};
         return v.toBool();
     }
+    // Digits only: Qt takes 1.0, 1e2 and 0.99999999999999999 for 1, 100 and 1.
+    void wholeLiteral(const QString& at, const QString& key, const QString& expected) const {
+        if (fractional_.contains(at + QLatin1Char('/') + key))
+            throw Refused{at + QLatin1Char('/') + key,
+                          expected + QStringLiteral(", written in digits only")};
+    }
     int integer(const QJsonObject& o, const QString& at, const QString& key, int lo, int hi) {
         const QJsonValue v = field(o, at, key);
         const double d = v.toDouble(-1);
+        const QString expected = QStringLiteral("a whole number from %1 to %2").arg(lo).arg(hi);
         if (!v.isDouble() || d != std::floor(d) || d < lo || d > hi)
-            throw Refused{at + QLatin1Char('/') + key,
-                          QStringLiteral("a whole number from %1 to %2").arg(lo).arg(hi)};
+            throw Refused{at + QLatin1Char('/') + key, expected};
+        wholeLiteral(at, key, expected);
         return int(d);
     }
     template <std::size_t N>
     int oneOf(const QJsonObject& o, const QString& at, const QString& key,
               const std::array<int, N>& values) {
         const QJsonValue v = field(o, at, key);
-        for (int x : values)
-            if (v.isDouble() && v.toDouble() == x)
-                return x;
         QStringList names;
         for (int x : values)
             names << QString::number(x);
-        throw Refused{at + QLatin1Char('/') + key,
-                      QStringLiteral("one of ") + names.join(QStringLiteral(", "))};
+        const QString expected = QStringLiteral("one of ") + names.join(QStringLiteral(", "));
+        for (int x : values) {
+            if (v.isDouble() && v.toDouble() == x) {
+                wholeLiteral(at, key, expected);
+                return x;
+            }
+        }
+        throw Refused{at + QLatin1Char('/') + key, expected};
     }
     // A time list's value: 1 to 240, or null for a list left empty.
     Position time(const QJsonObject& o, const QString& at, const QString& key) {
@@ -215,8 +230,15 @@ class Reader {
         ConfigImage img{};
         std::copy(bytes->begin(), bytes->end(), img.begin());
         f.readImage = img;
-        for (const QJsonValue v : read.value(QStringLiteral("unknown")).toArray())
-            f.unknown << v.toString();
+        const QJsonValue unknown = field(read, QStringLiteral("/read"), QStringLiteral("unknown"));
+        if (!unknown.isArray())
+            throw Refused{QStringLiteral("/read/unknown"), QStringLiteral("a list of texts")};
+        const QJsonArray notes = unknown.toArray();
+        for (qsizetype i = 0; i < notes.size(); ++i) {
+            if (!notes[i].isString())
+                throw Refused{QStringLiteral("/read/unknown/%1").arg(i), QStringLiteral("a text")};
+            f.unknown << notes[i].toString();
+        }
     }
     // The same refusals, in the same order, as "WriteConfig." in the window.
     void refuseWhatTheWindowWould(const ConfigModel& m) {
@@ -237,6 +259,7 @@ class Reader {
     }
 
     QJsonObject root_;
+    const QSet<QString>& fractional_; // paths of numbers written with a fraction or exponent
 };
 
 QString timeText(Position p) {
@@ -304,17 +327,19 @@ QByteArray toJson(const ConfigFile& f) {
 std::variant<ConfigFile, FileError> fromJson(const QByteArray& file, const QString& fileName) {
     // A byte order mark is allowed and ignored; positions are counted after it.
     const QByteArray json = file.startsWith("\xEF\xBB\xBF") ? file.mid(3) : file;
+    // The strict scanner first: it says more precisely what is wrong where.
+    QSet<QString> fractional;
+    if (const auto problem = checkStrictJson(json, &fractional))
+        return errorAt(json, problem->offset, fileName, problem->expected);
     QJsonParseError parse{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
     if (parse.error != QJsonParseError::NoError)
         return errorAt(json, parse.offset, fileName,
                        QStringLiteral("well-formed JSON (%1)").arg(parse.errorString()));
-    if (const auto problem = checkStrictJson(json))
-        return errorAt(json, problem->offset, fileName, problem->expected);
     if (!doc.isObject())
         return errorAt(json, 0, fileName, QStringLiteral("an object"));
     try {
-        return Reader(doc.object()).read();
+        return Reader(doc.object(), fractional).read();
     } catch (const Refused& r) {
         return errorAt(json, offsetOfPath(json, r.path), fileName, r.expected);
     }

@@ -15,7 +15,8 @@ namespace {
 // given a path, notes where the value at that path, or at its deepest parent met, starts.
 class Scanner {
   public:
-    Scanner(const QByteArray& text, QStringList target) : s_(text), target_(std::move(target)) {}
+    Scanner(const QByteArray& text, QStringList target, QSet<QString>* fractional = nullptr)
+        : s_(text), target_(std::move(target)), fractional_(fractional) {}
 
     std::optional<JsonProblem> run() {
         ws();
@@ -77,7 +78,11 @@ class Scanner {
     // The value at path component `component` below `depth`.
     void member(int depth, const QString& component) {
         enter(depth, component);
+        if (fractional_)
+            path_.push_back(component);
         value(depth + 1);
+        if (fractional_)
+            path_.pop_back();
         leave(depth);
     }
 
@@ -213,28 +218,40 @@ class Scanner {
                 ++i_;
             return i_ - start;
         };
+        const qsizetype start = i_;
         if (peek() == '-')
             ++i_;
-        if (peek() == '0')
+        if (peek() == '0') {
             ++i_;
-        else if (digits() == 0)
+            if (peek() >= '0' && peek() <= '9') {
+                i_ = start; // told where the number begins
+                return fail(QStringLiteral("no leading zero: a number may not begin with 0"));
+            }
+        } else if (digits() == 0)
             return fail(QStringLiteral("a value"));
+        bool whole = true;
         if (peek() == '.') {
             ++i_;
+            whole = false;
             if (digits() == 0)
                 return fail(QStringLiteral("a digit after '.'"));
         }
         if (peek() == 'e' || peek() == 'E') {
             ++i_;
+            whole = false;
             if (peek() == '+' || peek() == '-')
                 ++i_;
             if (digits() == 0)
                 return fail(QStringLiteral("a digit in the exponent"));
         }
+        if (!whole && fractional_)
+            fractional_->insert(QLatin1Char('/') + path_.join(QLatin1Char('/')));
     }
 
     const QByteArray& s_;
     const QStringList target_;
+    QSet<QString>* fractional_;
+    QStringList path_; // of the value being read, kept only for `fractional_`
     qsizetype i_ = 0;
     int matched_ = 0;
     qsizetype located_ = 0;
@@ -243,8 +260,8 @@ class Scanner {
 
 } // namespace
 
-std::optional<JsonProblem> checkStrictJson(const QByteArray& text) {
-    return Scanner(text, {}).run();
+std::optional<JsonProblem> checkStrictJson(const QByteArray& text, QSet<QString>* fractional) {
+    return Scanner(text, {}, fractional).run();
 }
 
 qsizetype offsetOfPath(const QByteArray& text, const QString& path) {

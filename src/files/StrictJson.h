@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -19,8 +20,11 @@ struct JsonProblem {
 // Deeper than any configuration is nested; also bounds the scanner's recursion.
 constexpr int kMaxJsonDepth = 16;
 
-// Checks a text that Qt's parser accepted.
-[[nodiscard]] std::optional<JsonProblem> checkStrictJson(const QByteArray& text);
+// Checks a text that Qt's parser accepted. `fractional`, when given, gets the path of every
+// number written with a fraction or an exponent ("/inputs/3/delaySeconds"): Qt reads 1.0, 1e2
+// and 0.99999999999999999 as whole numbers, which a field of whole numbers must not take.
+[[nodiscard]] std::optional<JsonProblem> checkStrictJson(const QByteArray& text,
+                                                         QSet<QString>* fractional = nullptr);
 
 // The byte offset where the value at `path` starts ("/inputs/16/contact", keys unescaped), or
 // where its deepest existing parent starts. One pass, nothing kept: a refusal costs no more

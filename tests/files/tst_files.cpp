@@ -52,6 +52,18 @@ QByteArray with(const char* from, const char* to) {
     return json.replace(at, qsizetype(qstrlen(from)), to);
 }
 
+// The same, as read from a panel: with the image as read and a value it could not hold.
+QByteArray withRead(const char* from, const char* to) {
+    ConfigFile f = sample();
+    f.readImage = encoded(f.model);
+    f.unknown = QStringList{QStringLiteral("flash rate 30: kept 875 ms")};
+    QByteArray json = toJson(f);
+    const qsizetype at = json.indexOf(from);
+    if (at < 0)
+        qFatal("no %s in the file", from);
+    return json.replace(at, qsizetype(qstrlen(from)), to);
+}
+
 } // namespace
 
 class TestFiles : public QObject {
@@ -113,7 +125,7 @@ void TestFiles::refusedFiles_data() {
     const QByteArray good = toJson(sample());
     QTest::newRow("not JSON") << QByteArray(
                                      "{\n  \"format\": \"orvex-config\"\n  \"version\": 1\n}")
-                              << "3:4: expected well-formed JSON (unterminated object)";
+                              << "3:3: expected ',' or '}'";
     QTest::newRow("another format")
         << with("\"orvex-config\"", "\"other\"") << "2:13: expected \"format\": \"orvex-config\"";
     QTest::newRow("another version")
@@ -127,6 +139,27 @@ void TestFiles::refusedFiles_data() {
                                  << "4:14: expected a whole number from 0 to 255";
     QTest::newRow("seconds 241") << with("\"seconds\": 240", "\"seconds\": 241")
                                  << "7:38: expected a whole number from 1 to 240";
+    // Whole numbers in digits only: Qt takes each of these for a whole number.
+    QTest::newRow("address 12.0")
+        << with("\"address\": 12", "\"address\": 12.0")
+        << "4:14: expected a whole number from 0 to 255, written in digits only";
+    QTest::newRow("address 1.2e1")
+        << with("\"address\": 12", "\"address\": 1.2e1")
+        << "4:14: expected a whole number from 0 to 255, written in digits only";
+    QTest::newRow("address 0.99999999999999999")
+        << with("\"address\": 12", "\"address\": 0.99999999999999999")
+        << "4:14: expected a whole number from 0 to 255, written in digits only";
+    QTest::newRow("points 4.8E1") << with("\"points\": 48", "\"points\": 4.8E1")
+                                  << "5:13: expected one of 16, 24, 32, 40, 48, 56, 64, written "
+                                     "in digits only";
+    QTest::newRow("seconds 240.0")
+        << with("\"seconds\": 240", "\"seconds\": 240.0")
+        << "7:38: expected a whole number from 1 to 240, written in digits only";
+    QTest::newRow("an input's number 2.0") << with("{\"input\": 2,", "{\"input\": 2.0,")
+                                           << "12:15: expected a whole number from 1 to 64, "
+                                              "written in digits only";
+    QTest::newRow("version 1e0") << with("\"version\": 1", "\"version\": 1e0")
+                                 << "3:14: expected \"version\": 1";
     QTest::newRow("a word in lower case")
         << with("\"contact\": \"NC\"", "\"contact\": \"nc\"") << "11:29: expected \"NO\" or \"NC\"";
     QTest::newRow("delay between steps") << with("\"delay\": 1.4", "\"delay\": 1.3")
@@ -178,8 +211,28 @@ void TestFiles::refusedFiles_data() {
         << with("\"ringback\": true", "\"ringback\": [[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]")
         << "8:31: expected nesting no deeper than 16";
     QTest::newRow("a trailing comma")
-        << with("\"minutes\": 1}", "\"minutes\": 1,}")
-        << "9:41: expected well-formed JSON (object is missing after a comma)";
+        << with("\"minutes\": 1}", "\"minutes\": 1,}") << "9:40: expected a key in double quotes";
+    QTest::newRow("read.unknown not a list")
+        << withRead("[\"flash rate 30: kept 875 ms\"]", "\"flash rate 30: kept 875 ms\"")
+        << "78:16: expected a list of texts";
+    QTest::newRow("read.unknown holding a number")
+        << withRead("[\"flash rate 30: kept 875 ms\"]", "[\"flash rate 30: kept 875 ms\", 7]")
+        << "78:47: expected a text";
+    QTest::newRow("read without unknown")
+        << withRead(",\n    \"unknown\": [\"flash rate 30: kept 875 ms\"]", "")
+        << "76:11: expected the key \"unknown\"";
+    QTest::newRow("a leading zero") << with("\"address\": 12", "\"address\": 012")
+                                    << "4:14: expected no leading zero: a number may not begin "
+                                       "with 0";
+    // An editor that ends lines with CR alone: the lines are counted as it shows them.
+    QByteArray crOnly = with("\"points\": 48", "\"points\": 20");
+    crOnly.replace('\n', '\r');
+    QTest::newRow("lines ended by CR alone")
+        << crOnly << "5:13: expected one of 16, 24, 32, 40, 48, 56, 64";
+    QByteArray crlf = with("\"points\": 48", "\"points\": 20");
+    crlf.replace("\n", "\r\n");
+    QTest::newRow("lines ended by CR LF")
+        << crlf << "5:13: expected one of 16, 24, 32, 40, 48, 56, 64";
 }
 
 // Each refusal says where and what was expected, as the user can find it in the file.

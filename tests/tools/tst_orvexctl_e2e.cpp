@@ -216,7 +216,7 @@ void TestOrvexCtlEndToEnd::refusedFileSendsNothing_data() {
         << QByteArray("\"autoAck\": {\"on\": true, \"seconds\": null}")
         << ":7:38: expected Please Select Time Delay";
     QTest::newRow("not JSON") << QByteArray("\"version\": 1,") << QByteArray("\"version\": 1")
-                              << ":4:4: expected well-formed JSON";
+                              << ":4:3: expected ',' or '}'";
     QTest::newRow("an unknown point count")
         << QByteArray("\"points\": 16") << QByteArray("\"points\": 17")
         << ":5:13: expected one of 16, 24";
