@@ -40,12 +40,12 @@ orvexctl s|set-address show
 orvexctl help w|write
 orvexctl help write |
 orvexctl find dev/ttyA|dev/ttyACM0
-orvexctl find -|--help --help-all --once -h
+orvexctl find -|--help --once -h
 orvexctl read --o|--once --output
 orvexctl read --ou|--output
-orvexctl read -|--device --help --help-all --once --output --port --quiet -d -h -o -p -q
-orvexctl write master.json --|--address --device --help --help-all --once --port --quiet --verify
-orvexctl show --|--format --help --help-all
+orvexctl read -|--device --help --once --output --port --quiet -d -h -o -p -q
+orvexctl write master.json --|--address --device --help --once --port --quiet --verify
+orvexctl show --|--format --help
 orvexctl show --format |csv markdown text
 orvexctl show |before.json configs dev master.json
 orvexctl write m|master.json

@@ -573,9 +573,29 @@ void TestOrvexCtlEndToEnd::commandLineConventions_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("told"); // in what it printed, either stream
     const QString o = QStringLiteral("\"$ORVEXCTL\" ");
-    QTest::newRow("--help-all runs nothing")
-        << o + QStringLiteral("write \"$D/good.json\" -d \"$D/panel\" --help-all") << 0
+    QTest::newRow("--help runs nothing")
+        << o + QStringLiteral("write \"$D/good.json\" -d \"$D/panel\" --help") << 0
         << "Usage: orvexctl write [options] FILE";
+    // orvexctl has no Qt options to list.
+    QTest::newRow("no --help-all")
+        << o + QStringLiteral("read --help | grep -q -- --help-all && echo listed || echo absent")
+        << 0 << "absent";
+    QTest::newRow("every --help within 80 columns")
+        << QStringLiteral("for c in ports find read write diff show set-address; do "
+                          "\"$ORVEXCTL\" $c --help; done | "
+                          "awk 'length > 80 { wide = 1 } END { print wide ? \"wide\" : \"fits\" }'")
+        << 0 << "fits";
+    QTest::newRow("diff says when nothing differs")
+        << o + QStringLiteral("diff \"$D/good.json\" \"$D/good.json\" 2>&1 >/dev/null") << 0
+        << "same";
+    QTest::newRow("diff -q says nothing")
+        << QStringLiteral("[ -z \"$(\"$ORVEXCTL\" diff -q \"$D/good.json\" \"$D/good.json\" "
+                          "2>&1)\" ] && echo silent")
+        << 0 << "silent";
+    QTest::newRow("--bind confirms")
+        << o + QStringLiteral("ports --bind 3 /dev/null") << 0 << "Com3 now opens /dev/null.";
+    QTest::newRow("--help-all is unknown")
+        << o + QStringLiteral("read --help-all") << 2 << "Unknown option 'help-all'";
     QTest::newRow("help COMMAND") << o + QStringLiteral("help ports") << 0
                                   << "Usage: orvexctl ports [options] [DEVICE]";
     QTest::newRow("--version") << o + QStringLiteral("--version") << 0 << "orvexctl 0.";

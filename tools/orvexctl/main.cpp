@@ -102,6 +102,25 @@ const char* const kUsageText =
     "Exit status: 0 success, 1 configurations differ, 2 usage error, 3 bad file, 4 port\n"
     "cannot be opened, 5 no or a wrong answer, 6 a file or standard output cannot be written.\n";
 
+// Words wrapped to lines of at most 80 columns, for a terminal's width.
+QString wrapped(const QString& text) {
+    constexpr qsizetype kWidth = 80;
+    QString out;
+    qsizetype lineLength = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (lineLength > 0 && lineLength + 1 + word.size() > kWidth) {
+            out += QLatin1Char('\n');
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            out += QLatin1Char(' ');
+            ++lineLength;
+        }
+        out += word;
+        lineLength += word.size();
+    }
+    return out;
+}
+
 struct Command {
     QString name; // as typed after orvexctl
     QCommandLineParser parser;
@@ -113,14 +132,17 @@ struct Command {
                               QStringLiteral("DEVICE")};
     QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")},
                              QStringLiteral("Say nothing while waiting.")};
+    QCommandLineOption helpOption{{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options.")};
     // For the commands that read the panel until two replies agree.
     QCommandLineOption once{QStringLiteral("once"),
                             QStringLiteral("Read the panel once, without a second read to "
                                            "confirm the reply.")};
 
     Command(const QString& command, const QString& description, bool link) : name(command) {
-        parser.setApplicationDescription(description);
-        parser.addHelpOption();
+        parser.setApplicationDescription(wrapped(description));
+        // Not addHelpOption(): its --help-all would list Qt's options, of which orvexctl has none.
+        parser.addOption(helpOption);
         if (link) {
             parser.addOption(port);
             parser.addOption(device);
@@ -137,8 +159,7 @@ struct Command {
             std::fprintf(stderr, "orvexctl: %s\n", qUtf8Printable(parser.errorText()));
             return false;
         }
-        // --help-all too: it must never go on to run the command.
-        if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        if (parser.isSet(helpOption)) {
             print(help());
             std::exit(finish(kOk));
         }
@@ -400,6 +421,9 @@ int diffCommand(const QStringList& args, PortSettings& settings) {
     const QStringList diff = differences(sides[0], sides[1]);
     for (const QString& d : diff)
         print(d + QLatin1Char('\n'));
+    // Said apart from the differences, which alone go to standard output.
+    if (diff.isEmpty() && !c.parser.isSet(c.quiet))
+        std::fprintf(stderr, "same\n");
     return diff.isEmpty() ? kOk : kDiffer;
 }
 
@@ -588,7 +612,10 @@ int portsCommand(const QStringList& args, PortSettings& settings) {
                                                "(character) device")
                                     .arg(device));
         const PortResult stored = settings.mapPort(*n, device);
-        return stored.ok() ? kOk : fail(kBadFile, QString::fromStdString(stored.detail()));
+        if (!stored.ok())
+            return fail(kBadFile, QString::fromStdString(stored.detail()));
+        std::fprintf(stderr, "Com%d now opens %s.\n", *n, qUtf8Printable(device));
+        return kOk;
     }
     const QList<DeviceInfo> present = presentPorts();
     for (const DeviceInfo& port : present) {
@@ -627,8 +654,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("orvexctl"));
     writeConsoleTextAsUtf8();
     QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h") ||
-        args[1] == QLatin1String("--help-all")) {
+    if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {
         if (args.size() < 2) {
             std::fputs(kUsageText, stderr);
             return kUsage;
