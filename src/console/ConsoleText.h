@@ -6,4 +6,8 @@ namespace orvex {
 // bytes everywhere; this makes a Windows console show it so (elsewhere it does nothing).
 void writeConsoleTextAsUtf8();
 
+// Standard output is a terminal (a console on Windows), not a pipe or a file: a header line for
+// people is then printed, and kept out of what a script reads.
+[[nodiscard]] bool standardOutputIsTerminal();
+
 } // namespace orvex

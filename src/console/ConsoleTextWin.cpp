@@ -9,4 +9,9 @@ void writeConsoleTextAsUtf8() {
     ::SetConsoleOutputCP(CP_UTF8);
 }
 
+bool standardOutputIsTerminal() {
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 } // namespace orvex

@@ -42,6 +42,18 @@ DeviceInfo deviceInfo(const QString& path, const QList<DeviceInfo>& present) {
     return info;
 }
 
+QStringList serialDeviceNames() {
+    QStringList names;
+    const QDir byId(QStringLiteral("/dev/serial/by-id"));
+    for (const QFileInfo& link : byId.entryInfoList(QDir::System | QDir::Files, QDir::Name))
+        names << link.absoluteFilePath();
+    const QDir dev(QStringLiteral("/dev"));
+    for (const QString& name : dev.entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
+                                             QDir::System, QDir::Name))
+        names << dev.filePath(name);
+    return names;
+}
+
 bool isSerialDevicePath(const QString& text) {
     if (!QDir::isAbsolutePath(text))
         return false;

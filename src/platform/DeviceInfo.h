@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -30,6 +31,10 @@ struct DeviceInfo {
 [[nodiscard]] QString usbIdText(quint16 id);
 // One fact a line: "Opens /dev/ttyUSB0", present or not, then what is known.
 [[nodiscard]] QString describe(const DeviceInfo& info);
+
+// The names serial devices commonly go by that the system's list may leave out: on POSIX
+// /dev/serial/by-id/*, /dev/ttyUSB* and /dev/ttyACM*; none on Windows, whose list is whole.
+[[nodiscard]] QStringList serialDeviceNames();
 
 // An absolute path to a character device that exists (a symlink to one counts); on Windows a
 // COM port that is present, named "COM7" or "\\.\COM7".

@@ -168,4 +168,8 @@ bool isSerialDevicePath(const QString& text) {
     return winport::comNumber(text) && listed(presentPorts(), winport::portName(text));
 }
 
+QStringList serialDeviceNames() {
+    return {};
+}
+
 } // namespace orvex

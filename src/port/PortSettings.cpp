@@ -113,6 +113,15 @@ QString PortSettings::devicePathForPort(int n) const {
     return stored.isEmpty() ? defaultDeviceForPort(n) : stored;
 }
 
+QList<QPair<int, QString>> PortSettings::boundDevices() const {
+    QList<QPair<int, QString>> bound;
+    for (int n = kMinPortNumber; n <= kMaxPortNumber; ++n)
+        if (const QString device = store_.value(QStringLiteral("Ports/Com%1").arg(n)).toString();
+            !device.isEmpty())
+            bound.push_back({n, device});
+    return bound;
+}
+
 std::optional<int> PortSettings::portOpening(const QString& device) const {
     for (int n = kMinPortNumber; n <= kMaxPortNumber; ++n)
         if (sameDevice(devicePathForPort(n), device))

@@ -31,6 +31,8 @@ class PortSettings {
     // The device port n opens: key "Ports/Com<n>" (e.g. Com1=/dev/ttyUSB0) when stored,
     // otherwise COM<n> on Windows and /dev/ttyUSB<n-1> elsewhere.
     [[nodiscard]] QString devicePathForPort(int n) const;
+    // The devices group "Ports" maps numbers to, by number.
+    [[nodiscard]] QList<QPair<int, QString>> boundDevices() const;
     // The lowest port number that opens `device`, under whatever name; none for a device that
     // is not there.
     [[nodiscard]] std::optional<int> portOpening(const QString& device) const;

@@ -76,6 +76,7 @@ class TestOrvexCtlEndToEnd : public QObject {
     void findTrustsAgreeingRepliesOnly_data();
     void findTrustsAgreeingRepliesOnly();
     void oneDeviceByTwoNames();
+    void boundPortsAreListedAndFound();
     void commandLineConventions_data();
     void commandLineConventions();
 
@@ -566,6 +567,29 @@ void TestOrvexCtlEndToEnd::oneDeviceByTwoNames() {
     QCOMPARE(other.status, 4);
     QVERIFY2(other.err.contains(QStringLiteral("in use by orvexctl")), qPrintable(other.err));
     QVERIFY(writer.waitForFinished(8000));
+}
+
+// A pseudo-terminal is on no system list of serial ports: bound to Com3 it is listed by
+// `ports` and probed by `find` without arguments. A header line is for a terminal only.
+void TestOrvexCtlEndToEnd::boundPortsAreListedAndFound() {
+    Sim sim(path("panel"), {QStringLiteral("--address"), QStringLiteral("9")});
+    QCOMPARE(
+        ctl({QStringLiteral("ports"), QStringLiteral("--bind"), QStringLiteral("3"), path("panel")})
+            .status,
+        0);
+    const Run ports = ctl({QStringLiteral("ports")});
+    QCOMPARE(ports.status, 0);
+    QVERIFY2(ports.out.contains(path("panel") + QStringLiteral("\tCom3")), qPrintable(ports.out));
+    QVERIFY2(!ports.out.contains(QStringLiteral("DEVICE")), qPrintable(ports.out));
+    const Run found = ctl({QStringLiteral("find")});
+    QCOMPARE(found.status, 0);
+    QVERIFY2(found.out.contains(path("panel") + QStringLiteral("\tCom3\taddress 9\t16 points\n")),
+             qPrintable(found.out));
+    QVERIFY2(!found.out.contains(QStringLiteral("DEVICE")), qPrintable(found.out));
+    // On a terminal (script gives the program one), each starts with its header.
+    const Run onTerminal = shell(QStringLiteral("script -qec '\"$ORVEXCTL\" ports' /dev/null"));
+    QVERIFY2(onTerminal.out.startsWith(QStringLiteral("DEVICE\tCOM\t")),
+             qPrintable(onTerminal.out));
 }
 
 void TestOrvexCtlEndToEnd::commandLineConventions_data() {

@@ -5,6 +5,7 @@
 #include "DeviceInfo.h"
 #include "Encoding.h"
 #include "Numbers.h"
+#include "PortPlatform.h"
 #include "Report.h"
 #include "Session.h"
 #include "TerminationSignals.h"
@@ -495,6 +496,31 @@ QString comFor(const PortSettings& settings, const QString& device) {
     return n ? QStringLiteral("Com%1").arg(*n) : QStringLiteral("-");
 }
 
+// Adds a device unless a name of it is there already.
+void addOnce(QStringList& devices, const QString& device) {
+    if (std::none_of(devices.begin(), devices.end(),
+                     [&](const QString& d) { return d == device || sameDevice(d, device); }))
+        devices << device;
+}
+
+// What `ports` lists: the ports the system lists, then the devices bound to a Com number that
+// are there, which the system's list may not hold (a pseudo-terminal, a by-id name).
+QList<DeviceInfo> listedPorts(const PortSettings& settings) {
+    const QList<DeviceInfo> present = presentPorts();
+    QList<DeviceInfo> listed = present;
+    QStringList paths;
+    for (const DeviceInfo& p : present)
+        paths << p.path;
+    for (const auto& [n, device] : settings.boundDevices()) {
+        const qsizetype before = paths.size();
+        if (deviceExists(device))
+            addOnce(paths, device);
+        if (paths.size() > before)
+            listed << deviceInfo(device, present);
+    }
+    return listed;
+}
+
 // One port that find asks, read until two replies agree (or once); a panel is found only where
 // they did and the point count read is one the panel has.
 struct Probe {
@@ -526,7 +552,8 @@ struct Probe {
 int findCommand(const QStringList& args, PortSettings& settings) {
     Command c(QStringLiteral("find"),
               QStringLiteral("Looks for panels: sends the read request, and only the read request "
-                             "(never a write), to each serial port present or to each DEVICE "
+                             "(never a write), to each port that 'orvexctl ports' lists and each "
+                             "/dev/serial/by-id, ttyUSB and ttyACM device, or to each DEVICE "
                              "named, all at once, and lists the ports on which a panel "
                              "answered, with its address, its point count and the Com number "
                              "that opens the port in the window. A port is listed only when two "
@@ -539,9 +566,12 @@ int findCommand(const QStringList& args, PortSettings& settings) {
     if (!c.parse(args, [&] { return c.parser.positionalArguments().size(); }))
         return kUsage;
     QStringList devices = c.parser.positionalArguments();
-    if (devices.isEmpty())
-        for (const DeviceInfo& port : presentPorts())
-            devices << port.path;
+    if (devices.isEmpty()) {
+        for (const DeviceInfo& port : listedPorts(settings))
+            addOnce(devices, port.path);
+        for (const QString& name : serialDeviceNames())
+            addOnce(devices, name);
+    }
     const bool once = c.parser.isSet(c.once);
     // Every port at once, with the pauses as timers: a silent port takes the read's whole time
     // limit, and the others' replies are taken meanwhile.
@@ -573,6 +603,8 @@ int findCommand(const QStringList& args, PortSettings& settings) {
         const Probe& p = probes[std::size_t(i)];
         if (!p.panel)
             continue;
+        if (!found && standardOutputIsTerminal())
+            print(QStringLiteral("DEVICE\tCOM\tADDRESS\tPOINTS\n"));
         found = true;
         print(QStringLiteral("%1\t%2\taddress %3\t%4 points\n")
                   .arg(devices[i], comFor(settings, devices[i]))
@@ -589,8 +621,9 @@ int findCommand(const QStringList& args, PortSettings& settings) {
 
 int portsCommand(const QStringList& args, PortSettings& settings) {
     Command c(QStringLiteral("ports"),
-              QStringLiteral("Lists the serial devices present, and which Com number opens each; "
-                             "--bind N DEVICE makes Com<N> open DEVICE."),
+              QStringLiteral("Lists the serial devices present and those bound to a Com number, "
+                             "and which Com number opens each; --bind N DEVICE makes Com<N> open "
+                             "DEVICE."),
               false);
     const QCommandLineOption bind{QStringLiteral("bind"), QStringLiteral("Map Com<N> to DEVICE."),
                                   QStringLiteral("N")};
@@ -617,9 +650,11 @@ int portsCommand(const QStringList& args, PortSettings& settings) {
         std::fprintf(stderr, "Com%d now opens %s.\n", *n, qUtf8Printable(device));
         return kOk;
     }
-    const QList<DeviceInfo> present = presentPorts();
-    for (const DeviceInfo& port : present) {
-        const DeviceInfo info = deviceInfo(port.path, present);
+    const QList<DeviceInfo> listed = listedPorts(settings);
+    if (!listed.isEmpty() && standardOutputIsTerminal())
+        print(QStringLiteral("DEVICE\tCOM\tWHAT THE SYSTEM KNOWS OF IT\n"));
+    for (const DeviceInfo& port : listed) {
+        const DeviceInfo info = deviceInfo(port.path, listed);
         QString line = info.path + QLatin1Char('\t') + comFor(settings, info.path);
         for (const QString& s : describe(info).split(QLatin1Char('\n')).mid(2))
             line += QLatin1Char('\t') + s;
