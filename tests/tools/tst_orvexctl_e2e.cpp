@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace orvex;
 using namespace orvex::files;
 
@@ -66,6 +69,9 @@ class TestOrvexCtlEndToEnd : public QObject {
     void backupRestoresThePanelExactly();
     void failedOutputsKeepTheOldFile_data();
     void failedOutputsKeepTheOldFile();
+    void outputIsCheckedBeforeThePanelIsAsked_data();
+    void outputIsCheckedBeforeThePanelIsAsked();
+    void aReplacedBackupKeepsItsOwner();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
     void bigRefusedFileIsQuick();
@@ -377,6 +383,49 @@ void TestOrvexCtlEndToEnd::failedOutputsKeepTheOldFile() {
     QCOMPARE(contents("backup.json"), QByteArray("the old backup"));
     QVERIFY(QFileInfo(path("panel")).isSymLink()); // -o did not replace the panel's link
     QVERIFY(!sim.log().contains(QStringLiteral("\"format\""))); // no JSON down the line
+}
+
+void TestOrvexCtlEndToEnd::outputIsCheckedBeforeThePanelIsAsked_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a folder that is not there") << "none/backup.json"
+                                                << "does not exist";
+    QTest::newRow("a name too long") << QString(300, QLatin1Char('b')) + QStringLiteral(".json")
+                                     << "the name is longer than the 255 bytes";
+}
+
+// What would fail after the read fails before it: nothing is asked of the panel.
+void TestOrvexCtlEndToEnd::outputIsCheckedBeforeThePanelIsAsked() {
+    QFETCH(QString, output);
+    QFETCH(QString, told);
+    Sim sim(path("panel"), {});
+    const Run r = ctl({QStringLiteral("read"), QStringLiteral("-q"), QStringLiteral("-d"),
+                       path("panel"), QStringLiteral("-o"), dir_->filePath(output)});
+    QCOMPARE(r.status, 6);
+    QVERIFY2(r.err.contains(told), qPrintable(r.err));
+    QTest::qWait(200);
+    QVERIFY2(!sim.log().contains(QStringLiteral("rx")), qPrintable(sim.log()));
+}
+
+// A backup replaced is given the old one's owner, group and mode before it takes its place,
+// as cp would keep them. Only root may give a file to another user.
+void TestOrvexCtlEndToEnd::aReplacedBackupKeepsItsOwner() {
+    if (::geteuid() != 0)
+        QSKIP("only root can make a file another user's");
+    Sim sim(path("panel"), {QStringLiteral("--demo")});
+    put("backup.json", "the old backup");
+    const QByteArray file = QFile::encodeName(path("backup.json"));
+    QCOMPARE(::chown(file.constData(), 65534, 4), 0); // nobody, adm
+    QCOMPARE(::chmod(file.constData(), 0640), 0);
+    const Run r = ctl({QStringLiteral("read"), QStringLiteral("-q"), QStringLiteral("-d"),
+                       path("panel"), QStringLiteral("-o"), path("backup.json")});
+    QCOMPARE(r.status, 0);
+    struct stat st {};
+    QCOMPARE(::stat(file.constData(), &st), 0);
+    QCOMPARE(st.st_uid, uid_t(65534));
+    QCOMPARE(st.st_gid, gid_t(4));
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    QVERIFY(contents("backup.json").startsWith("{"));
 }
 
 // A file is read only when it is one, and big or endless inputs are refused before parsing.

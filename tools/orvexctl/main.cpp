@@ -9,13 +9,13 @@
 #include "Report.h"
 #include "Session.h"
 #include "TerminationSignals.h"
+#include "WholeFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 
 #include <algorithm>
@@ -281,17 +281,19 @@ std::variant<ConfigFile, int> load(const QString& path) {
     return std::get<ConfigFile>(parsed);
 }
 
-// Where a file may be written: standard output, a new path, or a regular file. Checked before
-// the panel is asked, so that nothing is read for nothing, and never a device.
-bool writable(const QString& path) {
+// Where a file may be written: standard output, a new path, or a regular file that can be
+// replaced keeping its owner. Checked before the panel is asked, so that nothing is read for
+// nothing, and never a device. kOk, or the status to leave with.
+int writable(const QString& path) {
     if (path.isEmpty() || path == QLatin1String("-"))
-        return true;
+        return kOk;
     const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        fail(kUsage, QStringLiteral("%1: not a regular file; -o takes a file or '-'").arg(path));
-        return false;
-    }
-    return true;
+    if (info.exists() && !info.isFile())
+        return fail(kUsage,
+                    QStringLiteral("%1: not a regular file; -o takes a file or '-'").arg(path));
+    if (const WriteProblem problem = checkReplaceable(path))
+        return fail(kCannotWrite, *problem);
+    return kOk;
 }
 
 // The old file stays whole unless the new one is complete.
@@ -301,12 +303,8 @@ int save(const ConfigFile& config, const QString& path) {
         print(json); // checked with everything else printed, before the exit
         return kOk;
     }
-    // Unbuffered, so that a short write (a full disk, a file size limit) is seen here: a
-    // buffered flush passes one over, and the shortened file would be committed.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(json) != json.size() ||
-        !f.commit())
-        return fail(kCannotWrite, QStringLiteral("%1: %2").arg(path, f.errorString()));
+    if (const WriteProblem problem = writeWhole(path, json))
+        return fail(kCannotWrite, *problem);
     return kOk;
 }
 
@@ -323,8 +321,10 @@ int readCommand(const QStringList& args, PortSettings& settings) {
     if (!c.parse(args, 0))
         return kUsage;
     const auto choice = c.choice();
-    if (!choice || !writable(c.parser.value(output)))
+    if (!choice)
         return kUsage;
+    if (const int status = writable(c.parser.value(output)))
+        return status;
     Session session(settings, *choice, c.parser.isSet(c.quiet));
     ConfigFile config;
     const Outcome o = session.read(config, c.parser.isSet(c.once));
