@@ -1,6 +1,7 @@
 #include "ConfigFile.h"
 
 #include "Hex.h"
+#include "OutsideText.h"
 #include "StrictJson.h"
 
 #include "Decoding.h"
@@ -268,8 +269,16 @@ QString timeText(Position p) {
 
 } // namespace
 
+// The file's name and the keys the expectation names come from outside.
 QString FileError::text() const {
-    return QStringLiteral("%1:%2:%3: expected %4").arg(file).arg(line).arg(column).arg(expected);
+    const auto escaped = [](const QString& t) {
+        return QString::fromStdString(escapedControls(t.toStdString()));
+    };
+    return QStringLiteral("%1:%2:%3: expected %4")
+        .arg(escaped(file))
+        .arg(line)
+        .arg(column)
+        .arg(escaped(expected));
 }
 
 QByteArray toJson(const ConfigFile& f) {

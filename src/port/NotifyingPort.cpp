@@ -75,7 +75,8 @@ PortResult NotifyingPort::faulted(PortResult fault) {
 }
 
 PortResult NotifyingPort::failure(const QString& reason, const QString& advice) const {
-    std::string detail = shortened(device_.toStdString()) + ": " + shortened(reason.toStdString());
+    std::string detail =
+        outsideText(device_.toStdString()) + ": " + outsideText(reason.toStdString());
     if (!advice.isEmpty())
         detail += "\n" + advice.toStdString();
     return PortResult::failure(detail);

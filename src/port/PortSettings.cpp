@@ -102,10 +102,10 @@ std::string PortSettings::problem(const char* what) const {
     // Qt names the key as "\HKEY_CURRENT_USER\Software\..." and does not say why it failed.
     if (settingsInRegistry(store_))
         return "The registry key " +
-               shortened(path.mid(path.startsWith(QLatin1Char('\\')) ? 1 : 0).toStdString()) + " " +
-               what + ".";
-    return "The settings file " + shortened(path.toStdString()) + " " + what + ": " +
-           shortened(reasonFor(path).toStdString()) + ".";
+               outsideText(path.mid(path.startsWith(QLatin1Char('\\')) ? 1 : 0).toStdString()) +
+               " " + what + ".";
+    return "The settings file " + outsideText(path.toStdString()) + " " + what + ": " +
+           outsideText(reasonFor(path).toStdString()) + ".";
 }
 
 QString PortSettings::devicePathForPort(int n) const {

@@ -13,7 +13,7 @@ namespace {
 
 // A text from outside the program, as it is named in a detail.
 std::string quoted(const std::string& text) {
-    return "\"" + shortened(text) + "\"";
+    return "\"" + outsideText(text) + "\"";
 }
 
 } // namespace
@@ -283,7 +283,7 @@ void LinkController::finishTransfer() {
 
 std::string LinkHost::portInUse(int number, const std::string& device) const {
     const std::string com = "Com" + std::to_string(number);
-    return device.empty() ? com : com + " (" + shortened(device) + ")";
+    return device.empty() ? com : com + " (" + outsideText(device) + ")";
 }
 
 std::string LinkHost::addressAdvice() const {

@@ -271,6 +271,8 @@ class TestLinkController : public QObject {
 
     void shortenedKeepsTheStart_data();
     void shortenedKeepsTheStart();
+    void controlsAreEscaped_data();
+    void controlsAreEscaped();
     void outsideTextInADetailIsBounded();
     void unreadableSettingsOpenNothing();
     void timeoutDetails_data();
@@ -943,6 +945,36 @@ void TestLinkController::shortenedKeepsTheStart() {
     QFETCH(QString, text);
     QFETCH(int, max);
     QTEST(QString::fromStdString(shortened(text.toStdString(), std::size_t(max))), "shown");
+}
+
+void TestLinkController::controlsAreEscaped_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("plain") << QByteArray("/dev/ttyUSB0") << QByteArray("/dev/ttyUSB0");
+    QTest::newRow("C0") << QByteArray("a\x1b]0;t\x07"
+                                      "b\n\t\r\x01")
+                        << QByteArray("a\\x1b]0;t\\x07b\\n\\t\\r\\x01");
+    QTest::newRow("NUL") << QByteArray("a\0b", 3) << QByteArray("a\\x00b");
+    QTest::newRow("DEL") << QByteArray("a\x7f") << QByteArray("a\\x7f");
+    QTest::newRow("C1 CSI and NEL")
+        << QByteArray("\xc2\x9b\xc2\x85") << QByteArray("\\u009b\\u0085");
+    QTest::newRow("other characters kept")
+        << QByteArray("\xc2\xa0\xc3\xa9\xe2\x80\xa6\xf0\x9f\x98\x80")
+        << QByteArray("\xc2\xa0\xc3\xa9\xe2\x80\xa6\xf0\x9f\x98\x80");
+    QTest::newRow("a stray byte") << QByteArray("a\x9b"
+                                                "b\xff")
+                                  << QByteArray("a\\x9b"
+                                                "b\\xff");
+    QTest::newRow("a character cut short") << QByteArray("a\xe2\x80") << QByteArray("a\\xe2\\x80");
+    QTest::newRow("an overlong form") << QByteArray("\xc0\x9b") << QByteArray("\\xc0\\x9b");
+}
+
+// What a terminal could take for a command is written out.
+void TestLinkController::controlsAreEscaped() {
+    QFETCH(QByteArray, text);
+    QTEST(QByteArray::fromStdString(escapedControls(text.toStdString())), "shown");
+    // A line end of the program's own stays one.
+    QCOMPARE(escapedControls("a\nb\x1b", true), std::string("a\nb\\x1b"));
 }
 
 // A settings file can hold anything; a megabyte of it must not reach the message box whole.

@@ -83,6 +83,8 @@ class TestOrvexCtlEndToEnd : public QObject {
     void findTrustsAgreeingRepliesOnly();
     void oneDeviceByTwoNames();
     void boundPortsAreListedAndFound();
+    void outsideTextIsEscaped_data();
+    void outsideTextIsEscaped();
     void commandLineConventions_data();
     void commandLineConventions();
 
@@ -639,6 +641,61 @@ void TestOrvexCtlEndToEnd::boundPortsAreListedAndFound() {
     const Run onTerminal = shell(QStringLiteral("script -qec '\"$ORVEXCTL\" ports' /dev/null"));
     QVERIFY2(onTerminal.out.startsWith(QStringLiteral("DEVICE\tCOM\t")),
              qPrintable(onTerminal.out));
+}
+
+void TestOrvexCtlEndToEnd::outsideTextIsEscaped_data() {
+    QTest::addColumn<QString>("script"); // $X stands for the character
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("shown");
+    // Each as bash's $'...' writes it, and as the message must show it.
+    const QList<std::array<const char*, 3>> characters{{"escape", "\\e", "\\x1b"},
+                                                       {"bell", "\\a", "\\x07"},
+                                                       {"line end", "\\n", "\\n"},
+                                                       {"DEL", "\\x7f", "\\x7f"},
+                                                       {"C1 CSI", "\\xc2\\x9b", "\\u009b"}};
+    const QList<std::array<const char*, 2>> kinds{
+        {"a -d device", "\"$ORVEXCTL\" read -q -d \"/tmp/x${X}orvexctl: UPLOAD COMPLETED\""},
+        {"a file name", "\"$ORVEXCTL\" show \"$D/f${X}orvexctl: ok.json\""},
+        {"a command", "\"$ORVEXCTL\" \"frob${X}orvexctl: ok\""},
+        {"a bound device", "\"$ORVEXCTL\" ports --bind 3 \"/dev/null${X}orvexctl: ok\""},
+        // A key of a file, read from standard input, written with JSON's escape for $X.
+        {"a JSON key", "J=$(printf '%s' \"$X\" | od -An -tx1 | tr -d ' \\n'); "
+                       "K=$(printf '\\\\u00%s' $(echo $J | sed 's/../& /g')); "
+                       "printf '{\"k%sorvexctl: ok\": 1, \"k%sorvexctl: ok\": 1}' \"$K\" \"$K\" | "
+                       "\"$ORVEXCTL\" show -"}};
+    for (const auto& kind : kinds)
+        for (const auto& c : characters)
+            QTest::addRow("%s, %s", kind[0], c[0])
+                << QString::fromLatin1(kind[1]) << QString::fromLatin1(c[1])
+                << QString::fromLatin1(c[2]);
+}
+
+// Text from outside reaches the terminal with its control characters escaped, so that it
+// cannot retitle or clear the terminal, nor forge a message line of its own.
+void TestOrvexCtlEndToEnd::outsideTextIsEscaped() {
+    QFETCH(QString, script);
+    QFETCH(QString, character);
+    QFETCH(QString, shown);
+    QProcess p;
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("ORVEXCTL"), QStringLiteral(ORVEXCTL_PATH));
+    env.insert(QStringLiteral("D"), dir_->path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("bash"),
+            {QStringLiteral("-c"), QStringLiteral("X=$'%1'; %2").arg(character, script)});
+    QVERIFY(p.waitForFinished(15000));
+    const QByteArray told = p.readAllStandardOutput() + p.readAllStandardError();
+    QVERIFY2(told.contains(shown.toLatin1() + "orvexctl: "), told.constData());
+    for (qsizetype i = 0; i < told.size(); ++i) {
+        const auto u = static_cast<unsigned char>(told[i]);
+        const bool c1 = u == 0xc2 && i + 1 < told.size() &&
+                        static_cast<unsigned char>(told[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(told[i + 1]) < 0xa0;
+        QVERIFY2(((u >= 0x20 && u != 0x7f) || u == '\n') && !c1, told.constData());
+    }
+    for (const QByteArray& line : told.split('\n'))
+        QVERIFY2(!line.startsWith("orvexctl: ok") && !line.startsWith("orvexctl: UPLOAD"),
+                 told.constData());
 }
 
 void TestOrvexCtlEndToEnd::commandLineConventions_data() {

@@ -2,6 +2,7 @@
 
 #include "Encoding.h"
 #include "Numbers.h"
+#include "OutsideText.h"
 #include "ReadyNotifier.h"
 #include "TerminationSignals.h"
 
@@ -63,7 +64,7 @@ Session::Session(PortSettings& settings, PortChoice choice, bool quiet, Pauses p
 
 QString Session::portName() const {
     if (!choice_.device.isEmpty())
-        return choice_.device;
+        return QString::fromStdString(escapedControls(choice_.device.toStdString()));
     const int n = choice_.number.value_or(
         parsePortNumber(settings_.commPort().toStdString()).value_or(kMinPortNumber));
     return QString::fromStdString(portInUse(n, settings_.devicePathForPort(n).toStdString()));
@@ -82,7 +83,7 @@ CommPortSetting Session::commPortSetting() const {
 
 void Session::say(const QString& text) const {
     if (!quiet_)
-        std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+        std::fprintf(stderr, "%s\n", escapedControls(text.toStdString(), true).c_str());
 }
 
 bool ReplyVote::agrees(const ReadReply& reply) {
@@ -177,7 +178,7 @@ void Session::stop(int signal) {
 // The command line's words: the device given with -d, and the options that set the address.
 std::string Session::portInUse(int number, const std::string& device) const {
     if (!choice_.device.isEmpty())
-        return choice_.device.toStdString();
+        return outsideText(choice_.device.toStdString());
     return LinkHost::portInUse(number, device);
 }
 

@@ -5,6 +5,7 @@
 #include "DeviceInfo.h"
 #include "Encoding.h"
 #include "Numbers.h"
+#include "OutsideText.h"
 #include "PortPlatform.h"
 #include "Report.h"
 #include "Session.h"
@@ -59,6 +60,18 @@ void print(const QString& text) {
     print(text.toUtf8());
 }
 
+// Text from outside (a path, an argument, a setting, a system's description) as it is put into
+// a message: its control characters, line ends included, escaped.
+QString outside(const QString& text) {
+    return QString::fromStdString(escapedControls(text.toStdString()));
+}
+
+// Every message reaches standard error through here, so that no control character that came
+// with an outside text reaches the terminal: only the message's own line ends do.
+void tell(const QString& text) {
+    std::fputs(escapedControls(text.toStdString(), true).c_str(), stderr);
+}
+
 int fail(int status, const QString& text);
 
 // What was printed must have reached standard output: a full disk or a closed pipe is a
@@ -80,7 +93,7 @@ std::optional<int> wholeNumber(const QString& text, int lo, int hi) {
 }
 
 int fail(int status, const QString& text) {
-    std::fprintf(stderr, "orvexctl: %s\n", qUtf8Printable(text));
+    tell(QStringLiteral("orvexctl: ") + text + QLatin1Char('\n'));
     return status;
 }
 
@@ -157,7 +170,7 @@ struct Command {
     }
     template <class Count> bool parse(const QStringList& args, Count positional) {
         if (!parser.parse(args)) {
-            std::fprintf(stderr, "orvexctl: %s\n", qUtf8Printable(parser.errorText()));
+            tell(QStringLiteral("orvexctl: ") + outside(parser.errorText()) + QLatin1Char('\n'));
             return false;
         }
         if (parser.isSet(helpOption)) {
@@ -220,9 +233,9 @@ int exitFor(const Outcome& o) {
         return 128 + o.signal;
     }
     const QString text = QString::fromUtf8(messageText(o.message));
-    std::fprintf(stderr, "orvexctl: %s\n", qUtf8Printable(text));
+    tell(QStringLiteral("orvexctl: ") + text + QLatin1Char('\n'));
     if (!o.detail.isEmpty())
-        std::fprintf(stderr, "%s\n", qUtf8Printable(o.detail));
+        tell(o.detail + QLatin1Char('\n'));
     switch (o.message) {
     case LinkMessage::InvalidPortNumber:
         return kNoPort;
@@ -239,21 +252,24 @@ std::variant<QByteArray, int> readInput(const QString& path) {
     QFile f;
     if (path == QLatin1String("-")) {
         if (!f.open(stdin, QIODevice::ReadOnly))
-            return fail(kBadFile, QStringLiteral("standard input: %1").arg(f.errorString()));
+            return fail(kBadFile,
+                        QStringLiteral("standard input: %1").arg(outside(f.errorString())));
     } else {
         const QFileInfo info(path);
         if (!info.exists())
-            return fail(kBadFile, QStringLiteral("%1: No such file").arg(path));
+            return fail(kBadFile, QStringLiteral("%1: No such file").arg(outside(path)));
         if (!info.isFile())
-            return fail(kBadFile,
-                        QStringLiteral("%1: not a regular file (a device needs -d)").arg(path));
+            return fail(
+                kBadFile,
+                QStringLiteral("%1: not a regular file (a device needs -d)").arg(outside(path)));
         if (info.size() > kMaxFileSize)
             return fail(kBadFile, QStringLiteral("%1: larger than any configuration (%2 bytes)")
-                                      .arg(path)
+                                      .arg(outside(path))
                                       .arg(info.size()));
         f.setFileName(path);
         if (!f.open(QIODevice::ReadOnly))
-            return fail(kBadFile, QStringLiteral("%1: %2").arg(path, f.errorString()));
+            return fail(kBadFile,
+                        QStringLiteral("%1: %2").arg(outside(path), outside(f.errorString())));
     }
     // A pipe gives what it holds at each read; read on until the end or past the cap.
     QByteArray text;
@@ -264,9 +280,9 @@ std::variant<QByteArray, int> readInput(const QString& path) {
         text += part;
     }
     if (text.size() > kMaxFileSize)
-        return fail(kBadFile,
-                    QStringLiteral("%1: larger than any configuration")
-                        .arg(path == QLatin1String("-") ? QStringLiteral("standard input") : path));
+        return fail(kBadFile, QStringLiteral("%1: larger than any configuration")
+                                  .arg(path == QLatin1String("-") ? QStringLiteral("standard input")
+                                                                  : outside(path)));
     return text;
 }
 
@@ -289,8 +305,9 @@ int writable(const QString& path) {
         return kOk;
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        return fail(kUsage,
-                    QStringLiteral("%1: not a regular file; -o takes a file or '-'").arg(path));
+        return fail(
+            kUsage,
+            QStringLiteral("%1: not a regular file; -o takes a file or '-'").arg(outside(path)));
     if (const WriteProblem problem = checkReplaceable(path))
         return fail(kCannotWrite, *problem);
     return kOk;
@@ -367,7 +384,7 @@ int writeCommand(const QStringList& args, PortSettings& settings) {
     }
     if (!c.parser.isSet(c.quiet))
         for (const QString& note : shownOtherwise(config.model))
-            std::fprintf(stderr, "orvexctl: written as held: %s\n", qUtf8Printable(note));
+            tell(QStringLiteral("orvexctl: written as held: ") + outside(note) + QLatin1Char('\n'));
     Session session(settings, *choice, c.parser.isSet(c.quiet));
     const Outcome sent = session.write(config, static_cast<std::uint8_t>(to));
     if (!sent.ok())
@@ -383,7 +400,7 @@ int writeCommand(const QStringList& args, PortSettings& settings) {
     written.address = to;
     if (const QStringList diff = differences(written, back); !diff.isEmpty()) {
         for (const QString& d : diff)
-            std::fprintf(stderr, "%s\n", qUtf8Printable(d));
+            tell(d + QLatin1Char('\n'));
         return fail(kNoAnswer,
                     QStringLiteral("the panel holds another configuration than was written"));
     }
@@ -607,7 +624,7 @@ int findCommand(const QStringList& args, PortSettings& settings) {
             print(QStringLiteral("DEVICE\tCOM\tADDRESS\tPOINTS\n"));
         found = true;
         print(QStringLiteral("%1\t%2\taddress %3\t%4 points\n")
-                  .arg(devices[i], comFor(settings, devices[i]))
+                  .arg(outside(devices[i]), comFor(settings, devices[i]))
                   .arg(p.read.address)
                   .arg(countOf(p.read.model.global.pointCount)));
     }
@@ -615,7 +632,7 @@ int findCommand(const QStringList& args, PortSettings& settings) {
         return fail(kNoAnswer,
                     QStringLiteral("no panel answered on %1")
                         .arg(devices.isEmpty() ? QStringLiteral("any port (none present)")
-                                               : devices.join(QStringLiteral(", "))));
+                                               : outside(devices.join(QStringLiteral(", ")))));
     return kOk;
 }
 
@@ -643,11 +660,11 @@ int portsCommand(const QStringList& args, PortSettings& settings) {
         if (!isSerialDevicePath(device))
             return fail(kUsage, QStringLiteral("%1: --bind takes the absolute path of a serial "
                                                "(character) device")
-                                    .arg(device));
+                                    .arg(outside(device)));
         const PortResult stored = settings.mapPort(*n, device);
         if (!stored.ok())
             return fail(kBadFile, QString::fromStdString(stored.detail()));
-        std::fprintf(stderr, "Com%d now opens %s.\n", *n, qUtf8Printable(device));
+        tell(QStringLiteral("Com%1 now opens %2.\n").arg(*n).arg(outside(device)));
         return kOk;
     }
     const QList<DeviceInfo> listed = listedPorts(settings);
@@ -655,9 +672,9 @@ int portsCommand(const QStringList& args, PortSettings& settings) {
         print(QStringLiteral("DEVICE\tCOM\tWHAT THE SYSTEM KNOWS OF IT\n"));
     for (const DeviceInfo& port : listed) {
         const DeviceInfo info = deviceInfo(port.path, listed);
-        QString line = info.path + QLatin1Char('\t') + comFor(settings, info.path);
+        QString line = outside(info.path) + QLatin1Char('\t') + comFor(settings, info.path);
         for (const QString& s : describe(info).split(QLatin1Char('\n')).mid(2))
-            line += QLatin1Char('\t') + s;
+            line += QLatin1Char('\t') + outside(s);
         print(line + QLatin1Char('\n'));
     }
     return kOk;
@@ -678,7 +695,8 @@ int run(const QString& command, const QStringList& args, PortSettings& settings)
         return portsCommand(args, settings);
     if (command == QLatin1String("find"))
         return findCommand(args, settings);
-    std::fprintf(stderr, "orvexctl: unknown command %s\n\n%s", qUtf8Printable(command), kUsageText);
+    tell(QStringLiteral("orvexctl: unknown command %1\n\n").arg(outside(command)) +
+         QLatin1String(kUsageText));
     return kUsage;
 }
 
