@@ -43,13 +43,17 @@ ConfigFile sample() {
     return f;
 }
 
-// The text of the sample file with one piece replaced.
-QByteArray with(const char* from, const char* to) {
-    QByteArray json = toJson(sample());
+// A file's text with one piece replaced.
+QByteArray replaced(QByteArray json, const char* from, const char* to) {
     const qsizetype at = json.indexOf(from);
     if (at < 0)
         qFatal("no %s in the file", from);
     return json.replace(at, qsizetype(qstrlen(from)), to);
+}
+
+// The sample file with one piece replaced.
+QByteArray with(const char* from, const char* to) {
+    return replaced(toJson(sample()), from, to);
 }
 
 // The same, as read from a panel: with the image as read and a value it could not hold.
@@ -57,11 +61,7 @@ QByteArray withRead(const char* from, const char* to) {
     ConfigFile f = sample();
     f.readImage = encoded(f.model);
     f.unknown = QStringList{QStringLiteral("flash rate 30: kept 875 ms")};
-    QByteArray json = toJson(f);
-    const qsizetype at = json.indexOf(from);
-    if (at < 0)
-        qFatal("no %s in the file", from);
-    return json.replace(at, qsizetype(qstrlen(from)), to);
+    return replaced(toJson(f), from, to);
 }
 
 } // namespace
