@@ -6,6 +6,11 @@ namespace orvex {
 // bytes everywhere; this makes a Windows console show it so (elsewhere it does nothing).
 void writeConsoleTextAsUtf8();
 
+// Whether the program was started with standard output closed (`>&-`). On POSIX the descriptor
+// is then taken by /dev/null at once, so that no file the program opens later takes its number
+// and receives what is printed; call it before anything is opened.
+[[nodiscard]] bool standardOutputWasClosed();
+
 // Standard output is a terminal (a console on Windows), not a pipe or a file: a header line for
 // people is then printed, and kept out of what a script reads.
 [[nodiscard]] bool standardOutputIsTerminal();

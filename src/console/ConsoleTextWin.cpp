@@ -9,6 +9,11 @@ void writeConsoleTextAsUtf8() {
     ::SetConsoleOutputCP(CP_UTF8);
 }
 
+bool standardOutputWasClosed() {
+    const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    return out == nullptr || out == INVALID_HANDLE_VALUE;
+}
+
 bool standardOutputIsTerminal() {
     DWORD mode = 0;
     return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;

@@ -357,7 +357,7 @@ void TestOrvexCtlEndToEnd::failedOutputsKeepTheOldFile_data() {
     QTest::newRow("standard output on a full disk")
         << read + QStringLiteral("> /dev/full") << 6 << "standard output";
     QTest::newRow("standard output closed")
-        << read + QStringLiteral(">&-") << 6 << "standard output";
+        << read + QStringLiteral(">&-") << 6 << "standard output: Bad file descriptor";
     QTest::newRow("- on a full disk")
         << read + QStringLiteral("-o - > /dev/full") << 6 << "standard output";
     QTest::newRow("a file too big for the disk")
@@ -368,7 +368,7 @@ void TestOrvexCtlEndToEnd::failedOutputsKeepTheOldFile_data() {
         << QStringLiteral("\"$ORVEXCTL\" show \"$D/good.json\" > /dev/full") << 6
         << "standard output";
     QTest::newRow("ports on a closed output")
-        << QStringLiteral("\"$ORVEXCTL\" ports >&-") << 6 << "standard output";
+        << QStringLiteral("\"$ORVEXCTL\" ports >&-") << 6 << "standard output: Bad file descriptor";
     QTest::newRow("help on a full disk")
         << QStringLiteral("\"$ORVEXCTL\" help write > /dev/full") << 6 << "No space left";
 }

@@ -301,6 +301,9 @@ std::variant<ConfigFile, int> load(const QString& path) {
 // replaced keeping its owner. Checked before the panel is asked, so that nothing is read for
 // nothing, and never a device. kOk, or the status to leave with.
 int writable(const QString& path) {
+    if ((path.isEmpty() || path == QLatin1String("-")) && gOutputError != 0)
+        return fail(kCannotWrite, QStringLiteral("standard output: %1")
+                                      .arg(QString::fromLocal8Bit(std::strerror(gOutputError))));
     if (path.isEmpty() || path == QLatin1String("-"))
         return kOk;
     const QFileInfo info(path);
@@ -703,6 +706,9 @@ int run(const QString& command, const QStringList& args, PortSettings& settings)
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before Qt opens anything that could take the closed descriptor's number.
+    if (standardOutputWasClosed())
+        gOutputError = EBADF;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvexctl"));
     writeConsoleTextAsUtf8();
