@@ -64,7 +64,7 @@ Session::Session(PortSettings& settings, PortChoice choice, bool quiet, Pauses p
 
 QString Session::portName() const {
     if (!choice_.device.isEmpty())
-        return QString::fromStdString(escapedControls(choice_.device.toStdString()));
+        return outside(choice_.device);
     const int n = choice_.number.value_or(
         parsePortNumber(settings_.commPort().toStdString()).value_or(kMinPortNumber));
     return QString::fromStdString(portInUse(n, settings_.devicePathForPort(n).toStdString()));
@@ -81,9 +81,17 @@ CommPortSetting Session::commPortSetting() const {
     return stored;
 }
 
+QString outside(const QString& text) {
+    return QString::fromStdString(escapedControls(text.toStdString()));
+}
+
+void tell(const QString& text) {
+    std::fputs(escapedControls(text.toStdString(), true).c_str(), stderr);
+}
+
 void Session::say(const QString& text) const {
     if (!quiet_)
-        std::fprintf(stderr, "%s\n", escapedControls(text.toStdString(), true).c_str());
+        tell(text + QLatin1Char('\n'));
 }
 
 bool ReplyVote::agrees(const ReadReply& reply) {

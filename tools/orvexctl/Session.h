@@ -16,6 +16,14 @@ namespace orvex::ctl {
 
 using files::ConfigFile;
 
+// Text from outside (a path, an argument, a setting, a system's description) as it is put into
+// a message: its control characters, line ends included, escaped.
+[[nodiscard]] QString outside(const QString& text);
+
+// Every message reaches standard error through here, so that no control character that came
+// with an outside text reaches the terminal: only the message's own line ends do.
+void tell(const QString& text);
+
 // Which port to use: a number (as "Com<n>" in the window), a device path, or neither, for the
 // stored "Comm Port" and its device, as the window does.
 struct PortChoice {

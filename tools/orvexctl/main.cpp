@@ -5,7 +5,6 @@
 #include "DeviceInfo.h"
 #include "Encoding.h"
 #include "Numbers.h"
-#include "OutsideText.h"
 #include "PortPlatform.h"
 #include "Report.h"
 #include "Session.h"
@@ -58,18 +57,6 @@ void print(const QByteArray& bytes) {
 
 void print(const QString& text) {
     print(text.toUtf8());
-}
-
-// Text from outside (a path, an argument, a setting, a system's description) as it is put into
-// a message: its control characters, line ends included, escaped.
-QString outside(const QString& text) {
-    return QString::fromStdString(escapedControls(text.toStdString()));
-}
-
-// Every message reaches standard error through here, so that no control character that came
-// with an outside text reaches the terminal: only the message's own line ends do.
-void tell(const QString& text) {
-    std::fputs(escapedControls(text.toStdString(), true).c_str(), stderr);
 }
 
 int fail(int status, const QString& text);
