@@ -63,50 +63,7 @@ QStringList header() {
     return cells;
 }
 
-QString padded(const QStringList& cells) {
-    const int widths[] = {5, 7, 6, 7, 6, 9, 6};
-    QString line;
-    for (int i = 0; i < cells.size(); ++i)
-        line += cells[i].leftJustified(widths[i] + 2);
-    return line.trimmed();
-}
-
 } // namespace
-
-QString sheet(const ConfigFile& f, SheetFormat format) {
-    QStringList out;
-    switch (format) {
-    case SheetFormat::Text:
-        for (const Global& g : globals(f))
-            out << QStringLiteral("%1 %2").arg(g.name + QLatin1Char(':'), -18).arg(g.value);
-        out << QString() << padded(header());
-        for (int n = 1; n <= kInputCount; ++n)
-            out << padded(row(f, n));
-        break;
-    case SheetFormat::Markdown:
-        out << QStringLiteral("| setting | value |") << QStringLiteral("|---|---|");
-        for (const Global& g : globals(f))
-            out << QStringLiteral("| %1 | %2 |").arg(g.name, g.value);
-        out << QString()
-            << QStringLiteral("| ") + header().join(QStringLiteral(" | ")) + QStringLiteral(" |");
-        out << QStringLiteral("|---|---|---|---|---|---|---|");
-        for (int n = 1; n <= kInputCount; ++n)
-            out << QStringLiteral("| ") + row(f, n).join(QStringLiteral(" | ")) +
-                       QStringLiteral(" |");
-        break;
-    case SheetFormat::Csv:
-        for (const Global& g : globals(f))
-            out << QStringLiteral("%1,%2").arg(g.name,
-                                               g.value.contains(QLatin1Char(','))
-                                                   ? QLatin1Char('"') + g.value + QLatin1Char('"')
-                                                   : g.value);
-        out << header().join(QLatin1Char(','));
-        for (int n = 1; n <= kInputCount; ++n)
-            out << row(f, n).join(QLatin1Char(','));
-        break;
-    }
-    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
 
 QStringList differences(const ConfigFile& a, const ConfigFile& b) {
     QStringList out;

@@ -76,7 +76,6 @@ class TestFiles : public QObject {
     void refusedFiles_data();
     void refusedFiles();
     void differencesReadAtAGlance();
-    void sheetListsEveryInput();
 };
 
 // What a file keeps is what it gives back, byte for byte on the wire.
@@ -257,21 +256,6 @@ void TestFiles::differencesReadAtAGlance() {
                           QStringLiteral("auto-acknowledge: on, 240 s \u2192 off"),
                           QStringLiteral("INPUT 6 delay: 1.4 s \u2192 none"),
                           QStringLiteral("INPUT 17 contact: NO \u2192 NC")}));
-}
-
-void TestFiles::sheetListsEveryInput() {
-    const ConfigFile f = sample();
-    for (const SheetFormat format : {SheetFormat::Text, SheetFormat::Markdown, SheetFormat::Csv}) {
-        const QStringList lines = sheet(f, format).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QVERIFY(lines.join(QLatin1Char('\n')).contains(QStringLiteral("875 ms")));
-        int inputs = 0;
-        for (const QString& l : lines)
-            if (l.contains(QStringLiteral("SINGLE")) || l.contains(QStringLiteral("BOTH")))
-                ++inputs;
-        QCOMPARE(inputs, kInputCount);
-    }
-    QVERIFY(
-        sheet(f, SheetFormat::Csv).contains(QStringLiteral("41,NO,MANUAL,BELL,BOTH,FAULT,0 s")));
 }
 
 // A panel's image is kept field by field, so that written back it gives the same bytes; what

@@ -61,6 +61,7 @@ class TestOrvexCtlEndToEnd : public QObject {
     void readEditWriteVerify_data();
     void readEditWriteVerify();
     void setAddress();
+    void showReadsThePanel();
     void refusedFileSendsNothing_data();
     void refusedFileSendsNothing();
     void noAnswerAndNoPort();
@@ -214,6 +215,39 @@ void TestOrvexCtlEndToEnd::setAddress() {
                              QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
     QCOMPARE(refused.status, 2); // the window's own check
     QVERIFY(refused.err.contains(QStringLiteral("Invalid Address.")));
+}
+
+// The sheet of the panel read is the sheet of the file the same read makes, but for its source.
+void TestOrvexCtlEndToEnd::showReadsThePanel() {
+    Sim sim(path("panel"), {QStringLiteral("--demo")});
+    const Run shown =
+        ctl({QStringLiteral("show"), QStringLiteral("-d"), path("panel"),
+             QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("-q")});
+    QCOMPARE(shown.status, 0);
+    const QStringList rows = shown.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 1 + 32);
+    QVERIFY2(rows[1].startsWith(QStringLiteral("1,Alarm,NO,Manual,Buzzer,0.2,1,32,panel at "
+                                               "address 1 on ") +
+                                path("panel") + QLatin1Char(',')),
+             qPrintable(rows[1]));
+    QVERIFY(ctl({QStringLiteral("read"), QStringLiteral("-q"), QStringLiteral("-d"), path("panel"),
+                 QStringLiteral("-o"), path("panel.json")})
+                .status == 0);
+    const Run fromFile = ctl({QStringLiteral("show"), path("panel.json"),
+                              QStringLiteral("--format"), QStringLiteral("csv")});
+    QCOMPARE(fromFile.status, 0);
+    const auto withoutOrigin = [](const QString& csv) {
+        QStringList out;
+        for (const QString& row : csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QStringList cells = row.split(QLatin1Char(','));
+            cells.remove(8, 3); // source, when and program
+            out << cells.join(QLatin1Char(','));
+        }
+        return out;
+    };
+    QCOMPARE(withoutOrigin(fromFile.out), withoutOrigin(shown.out));
+    QVERIFY(
+        fromFile.out.contains(QStringLiteral(",file ") + path("panel.json") + QLatin1Char(',')));
 }
 
 void TestOrvexCtlEndToEnd::refusedFileSendsNothing_data() {
@@ -741,6 +775,11 @@ void TestOrvexCtlEndToEnd::commandLineConventions_data() {
         << QStringLiteral("mkdir -p \"$D/config/ORVEX-01/ORVEX-01.conf\"; ") + o +
                QStringLiteral("read -q -p 3")
         << 4 << "could not be read";
+    QTest::newRow("show a file with -d")
+        << o + QStringLiteral("show \"$D/good.json\" -d \"$D/panel\"") << 2 << "are for the panel";
+    QTest::newRow("show nothing") << o + QStringLiteral("show") << 2 << "wrong number of arguments";
+    QTest::newRow("show --format pdf") << o + QStringLiteral("show \"$D/good.json\" --format pdf")
+                                       << 2 << "--format is text, markdown, csv or html";
     QTest::newRow("an address change is not confirmed")
         << o + QStringLiteral("set-address 9 -d \"$D/panel\"") << 0
         << "does not confirm an address change";

@@ -8,6 +8,7 @@
 #include "PortPlatform.h"
 #include "Report.h"
 #include "Session.h"
+#include "Sheet.h"
 #include "TerminationSignals.h"
 #include "WholeFile.h"
 
@@ -95,7 +96,7 @@ const char* const kUsageText =
     "  read                   read a panel into a configuration file\n"
     "  write FILE             write a file's configuration to a panel\n"
     "  diff A B               compare two configurations (a file, or 'panel')\n"
-    "  show FILE              print a configuration sheet\n"
+    "  show [FILE]            print a commissioning sheet of a file or a panel\n"
     "  set-address NEW        change a panel's bus address\n"
     "  help COMMAND           what a command does and takes\n"
     "\n"
@@ -435,28 +436,70 @@ int diffCommand(const QStringList& args, PortSettings& settings) {
     return diff.isEmpty() ? kOk : kDiffer;
 }
 
-int showCommand(const QStringList& args) {
+std::optional<SheetFormat> sheetFormat(const QString& name) {
+    const QList<QPair<QString, SheetFormat>> formats{
+        {QStringLiteral("text"), SheetFormat::Text},
+        {QStringLiteral("markdown"), SheetFormat::Markdown},
+        {QStringLiteral("csv"), SheetFormat::Csv},
+        {QStringLiteral("html"), SheetFormat::Html}};
+    for (const auto& [n, f] : formats)
+        if (n == name)
+            return f;
+    return std::nullopt;
+}
+
+int showCommand(const QStringList& args, PortSettings& settings) {
     Command c(QStringLiteral("show"),
-              QStringLiteral("Prints a configuration sheet for the commissioning record."), false);
-    const QCommandLineOption format{QStringLiteral("format"),
-                                    QStringLiteral("text (the default), markdown or csv."),
-                                    QStringLiteral("FORMAT"), QStringLiteral("text")};
+              QStringLiteral("Prints the commissioning sheet of a configuration: a file, or "
+                             "'panel' (read from the port given). With -p or -d and no FILE, "
+                             "the panel is read."),
+              true);
+    const QCommandLineOption format{
+        QStringLiteral("format"),
+        QStringLiteral("text (the default), markdown, csv (one table, a row an input) or html "
+                       "(one page to print)."),
+        QStringLiteral("FORMAT"), QStringLiteral("text")};
     c.parser.addOption(format);
-    c.parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The configuration."));
-    if (!c.parse(args, 1))
+    c.parser.addOption(c.once);
+    c.parser.addPositionalArgument(QStringLiteral("FILE"),
+                                   QStringLiteral("The configuration: a file, '-' or panel."),
+                                   QStringLiteral("[FILE]"));
+    const auto portGiven = [&c] { return c.parser.isSet(c.port) || c.parser.isSet(c.device); };
+    if (!c.parse(args,
+                 [&] { return c.parser.positionalArguments().isEmpty() && portGiven() ? 0 : 1; }))
         return kUsage;
-    const QString f = c.parser.value(format);
-    SheetFormat sheetFormat = SheetFormat::Text;
-    if (f == QLatin1String("markdown"))
-        sheetFormat = SheetFormat::Markdown;
-    else if (f == QLatin1String("csv"))
-        sheetFormat = SheetFormat::Csv;
-    else if (f != QLatin1String("text"))
-        return fail(kUsage, QStringLiteral("--format is text, markdown or csv"));
-    auto loaded = load(c.parser.positionalArguments()[0]);
-    if (const int* status = std::get_if<int>(&loaded))
-        return *status;
-    print(sheet(std::get<ConfigFile>(loaded), sheetFormat));
+    const std::optional<SheetFormat> chosen = sheetFormat(c.parser.value(format));
+    if (!chosen)
+        return fail(kUsage, QStringLiteral("--format is text, markdown, csv or html"));
+    const QString what = c.parser.positionalArguments().value(0, QStringLiteral("panel"));
+    SheetOrigin origin{QString(), QDateTime::currentDateTime(),
+                       QStringLiteral("orvexctl " ORVEX_VERSION)};
+    ConfigFile config;
+    if (what == QLatin1String("panel")) {
+        const auto choice = c.choice();
+        if (!choice)
+            return kUsage;
+        if (const int status = writable(QString()))
+            return status;
+        Session session(settings, *choice, c.parser.isSet(c.quiet));
+        const Outcome o = session.read(config, c.parser.isSet(c.once));
+        if (!o.ok())
+            return exitFor(o);
+        origin.source =
+            QStringLiteral("panel at address %1 on %2").arg(config.address).arg(session.portName());
+    } else {
+        if (portGiven())
+            return fail(kUsage, QStringLiteral("-p and -d are for the panel: give 'panel' or no "
+                                               "FILE to read it"));
+        auto loaded = load(what);
+        if (const int* status = std::get_if<int>(&loaded))
+            return *status;
+        config = std::get<ConfigFile>(loaded);
+        origin.source = what == QLatin1String("-")
+                            ? QStringLiteral("standard input")
+                            : QStringLiteral("file ") + QFileInfo(what).absoluteFilePath();
+    }
+    print(render(commissioningSheet(config, origin), *chosen));
     return kOk;
 }
 
@@ -678,7 +721,7 @@ int run(const QString& command, const QStringList& args, PortSettings& settings)
     if (command == QLatin1String("diff"))
         return diffCommand(args, settings);
     if (command == QLatin1String("show"))
-        return showCommand(args);
+        return showCommand(args, settings);
     if (command == QLatin1String("set-address"))
         return setAddressCommand(args, settings);
     if (command == QLatin1String("ports"))

@@ -1,0 +1,281 @@
+#include "ConfigFile.h"
+#include "Encoding.h"
+#include "Sheet.h"
+
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTimeZone>
+#include <QtTest>
+
+using namespace orvex;
+using namespace orvex::files;
+
+namespace {
+
+// A 24-point panel with one input of each kind worth telling apart, and input 25, which is
+// not in use, set apart from the rest.
+ConfigFile panel24() {
+    ConfigFile f;
+    f.address = 7;
+    GlobalSettings& g = f.model.global;
+    g.pointCount = PointCount::P24;
+    g.flashRate = FlashRate::Ms125;
+    g.autoAck = true;
+    g.autoAckTime = 29;
+    g.ringback = true;
+    g.reAlarm = false;
+    auto& in = f.model.inputs;
+    in[0].contact = Contact::Nc;
+    in[2].sounders = Sounders::Both;
+    in[4].reset = ResetMode::Auto;
+    in[4].sounder = Sounder::Bell;
+    in[5].delay = 7;
+    in[16].role = Role::Indicator;
+    in[24].contact = Contact::Nc;
+    return f;
+}
+
+const SheetOrigin kOrigin{QStringLiteral("panel at address 7 on Com3 (/dev/ttyUSB0)"),
+                          QDateTime(QDate(2027, 1, 1), QTime(9, 30), QTimeZone(3600)),
+                          QStringLiteral("orvexctl 9.9")};
+
+QString rendered(const ConfigFile& f, SheetFormat format, const SheetOrigin& origin = kOrigin) {
+    return render(commissioningSheet(f, origin), format);
+}
+
+// The input rows as each format lays them out, read back cell by cell.
+QList<QStringList> inputRows(const QString& page, SheetFormat format) {
+    QList<QStringList> rows;
+    const QStringList lines = page.split(QLatin1Char('\n'));
+    switch (format) {
+    case SheetFormat::Text: {
+        qsizetype i = lines.indexOf(QStringLiteral("Inputs in use")) + 2;
+        for (; i > 1 && i < lines.size() && !lines[i].isEmpty(); ++i)
+            rows << lines[i].split(QRegularExpression(QStringLiteral("\\s+")));
+        break;
+    }
+    case SheetFormat::Markdown: {
+        qsizetype i = lines.indexOf(QStringLiteral("## Inputs in use")) + 4;
+        for (; i > 3 && i < lines.size() && lines[i].startsWith(QLatin1Char('|')); ++i)
+            rows << lines[i].mid(2, lines[i].size() - 4).split(QStringLiteral(" | "));
+        break;
+    }
+    case SheetFormat::Csv:
+        for (const QString& l : lines.mid(1))
+            if (!l.isEmpty())
+                rows << l.split(QLatin1Char(',')).mid(0, 6);
+        break;
+    case SheetFormat::Html: {
+        static const QRegularExpression row(QStringLiteral("<tr>((?:<td>[^<]*</td>)+)</tr>"));
+        static const QRegularExpression cell(QStringLiteral("<td>([^<]*)</td>"));
+        for (const QString& table : page.split(QStringLiteral("<table class=\"inputs\"")).mid(1))
+            for (const auto& r :
+                 row.globalMatch(table.left(table.indexOf(QStringLiteral("</table>"))))) {
+                QStringList cells;
+                for (const auto& c : cell.globalMatch(r.captured(1)))
+                    cells << c.captured(1);
+                rows << cells;
+            }
+        break;
+    }
+    }
+    return rows;
+}
+
+// CRC-16/MODBUS bit by bit, apart from the program's tables.
+QString crcOf(const ConfigImage& image) {
+    unsigned crc = 0xFFFF;
+    for (const std::uint8_t byte : image) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    return QStringLiteral("%1").arg(crc, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QStringList cells(std::initializer_list<const char*> texts) {
+    QStringList out;
+    for (const char* t : texts)
+        out << QString::fromUtf8(t);
+    return out;
+}
+
+QString identityOf(const ConfigFile& f) {
+    return QStringLiteral("CRC-16 ") + crcOf(std::get<ConfigImage>(EncodeConfiguration(f.model)));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(orvex::files::SheetFormat)
+
+class TestSheet : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void formats_data();
+    void onlyTheInputsInUseInTheWindowsWords_data() { formats_data(); }
+    void onlyTheInputsInUseInTheWindowsWords();
+    void headerAndSettings_data() { formats_data(); }
+    void headerAndSettings();
+    void identityCoversEveryByteWritten();
+    void outsideTextStaysText_data() { formats_data(); }
+    void outsideTextStaysText();
+    void csvIsOneTable();
+    void htmlPrintsOnOnePage_data();
+    void htmlPrintsOnOnePage();
+};
+
+void TestSheet::formats_data() {
+    QTest::addColumn<SheetFormat>("format");
+    QTest::newRow("text") << SheetFormat::Text;
+    QTest::newRow("markdown") << SheetFormat::Markdown;
+    QTest::newRow("csv") << SheetFormat::Csv;
+    QTest::newRow("html") << SheetFormat::Html;
+}
+
+void TestSheet::onlyTheInputsInUseInTheWindowsWords() {
+    QFETCH(SheetFormat, format);
+    const QList<QStringList> rows = inputRows(rendered(panel24(), format), format);
+    QCOMPARE(rows.size(), 24);
+    const QList<QStringList> expected{
+        cells({"1", "Alarm", "NC", "Manual", "Buzzer", "0"}),
+        cells({"2", "Alarm", "NO", "Manual", "Buzzer", "0"}),
+        cells({"3", "Alarm", "NO", "Manual", "Both", "0"}),
+        cells({"4", "Alarm", "NO", "Manual", "Buzzer", "0"}),
+        cells({"5", "Alarm", "NO", "Auto", "Bell", "0"}),
+        cells({"6", "Alarm", "NO", "Manual", "Buzzer", "1.4"}),
+        cells({"7", "Alarm", "NO", "Manual", "Buzzer", "0"}),
+        cells({"8", "Alarm", "NO", "Manual", "Buzzer", "0"}),
+    };
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QCOMPARE(rows[i], expected[i]);
+    QCOMPARE(rows[16], cells({"17", "Indicator", "NO", "Manual", "Buzzer", "0"}));
+    QCOMPARE(rows[23].first(), QStringLiteral("24"));
+}
+
+void TestSheet::headerAndSettings() {
+    QFETCH(SheetFormat, format);
+    const QString page = rendered(panel24(), format);
+    QStringList told{QStringLiteral("Panel address"),
+                     QStringLiteral("Points in use"),
+                     kOrigin.source,
+                     QStringLiteral("2027-01-01 09:30 UTC+01:00"),
+                     QStringLiteral("orvexctl 9.9"),
+                     identityOf(panel24()),
+                     QStringLiteral("Flash rate"),
+                     QStringLiteral("Auto Ack."),
+                     QStringLiteral("RingbackReAlarm")};
+    if (format == SheetFormat::Csv)
+        told << QStringLiteral(",7,24,") << QStringLiteral(",125,On,30,On,Off,\n");
+    else
+        told << QStringLiteral("125 ms") << QStringLiteral("On, 30 s")
+             << QStringLiteral("Commissioned by") << QStringLiteral("Signature");
+    for (const QString& t : told)
+        QVERIFY2(page.contains(t), qPrintable(t));
+    QVERIFY(!page.contains(QStringLiteral("FAULT"))); // the file's words are not the window's
+}
+
+void TestSheet::identityCoversEveryByteWritten() {
+    const ConfigFile f = panel24();
+    ConfigFile unused = f;
+    unused.model.inputs[63].role = Role::Indicator; // not in use, and still written
+    QVERIFY(configurationIdentity(f.model) != configurationIdentity(unused.model));
+    QCOMPARE(configurationIdentity(unused.model), identityOf(unused));
+    // A delay not chosen cannot be written, so the configuration has no identity yet.
+    ConfigFile unwritable = f;
+    unwritable.model.inputs[7].delay = std::nullopt;
+    QVERIFY(configurationIdentity(unwritable.model).startsWith(QStringLiteral("none: ")));
+    QCOMPARE(inputRows(rendered(unwritable, SheetFormat::Text), SheetFormat::Text)[7].last(),
+             QStringLiteral("none"));
+    QCOMPARE(inputRows(rendered(unwritable, SheetFormat::Csv), SheetFormat::Csv)[7].last(),
+             QString());
+}
+
+// A device path is outside text: it cannot command a terminal, break a table or run a formula.
+void TestSheet::outsideTextStaysText() {
+    QFETCH(SheetFormat, format);
+    const SheetOrigin crafted{QStringLiteral("=1+1|<b>x</b>\x1b]0;t\x07\nForged: yes"),
+                              kOrigin.made, kOrigin.program};
+    const QString page = rendered(panel24(), format, crafted);
+    QVERIFY(!page.contains(QChar(0x1b)));
+    QVERIFY(!page.contains(QChar(0x07)));
+    QVERIFY(!page.contains(QStringLiteral("\nForged")));
+    // Markdown writes out each of the escapes' backslashes, and the bracket, once more.
+    QVERIFY(page.contains(format == SheetFormat::Markdown
+                              ? QStringLiteral("\\\\x1b\\]0;t\\\\x07\\\\nForged: yes")
+                              : QStringLiteral("\\x1b]0;t\\x07\\nForged: yes")));
+    if (format == SheetFormat::Html || format == SheetFormat::Markdown)
+        QVERIFY(!page.contains(QStringLiteral("<b>x")));
+    if (format == SheetFormat::Html)
+        QVERIFY(page.contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt;")));
+    if (format == SheetFormat::Markdown)
+        QVERIFY(page.contains(QStringLiteral("=1+1\\|\\<b\\>x\\</b\\>")));
+    if (format == SheetFormat::Csv)
+        QVERIFY(page.contains(QStringLiteral(",'=1+1|<b>x</b>")));
+    QCOMPARE(inputRows(page, format).size(), 24);
+}
+
+// One table a spreadsheet reads: a header row, then a row an input, each as wide, with the
+// panel-wide values repeated and the delay a number.
+void TestSheet::csvIsOneTable() {
+    ConfigFile f = panel24();
+    f.model.global.pointCount = PointCount::P64;
+    const QStringList lines =
+        rendered(f, SheetFormat::Csv).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + 64);
+    const QStringList titles = lines[0].split(QLatin1Char(','));
+    QCOMPARE(titles.mid(0, 6),
+             cells({"Input", "Role", "Contact", "Reset", "Sounder", "Delay (s)"}));
+    const qsizetype rate = titles.indexOf(QStringLiteral("Flash rate (ms)"));
+    QVERIFY(rate > 0);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char(','));
+        QCOMPARE(cells.size(), titles.size());
+        QCOMPARE(cells[rate], QStringLiteral("125"));
+        bool number = cells[5].isEmpty();
+        cells[5].toDouble(&number);
+        QVERIFY2(number || cells[5].isEmpty(), qPrintable(lines[i]));
+    }
+    QVERIFY(lines[6].startsWith(QStringLiteral("6,Alarm,NO,Manual,Buzzer,1.4,")));
+}
+
+void TestSheet::htmlPrintsOnOnePage_data() {
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<int>("points");
+    QTest::newRow("A4, 64 inputs") << QPageSize::A4 << 64;
+    QTest::newRow("Letter, 64 inputs") << QPageSize::Letter << 64;
+    QTest::newRow("Letter, 16 inputs") << QPageSize::Letter << 16;
+}
+
+// Printed as the window prints it, on the paper's printable area; and it needs nothing from
+// outside the page.
+void TestSheet::htmlPrintsOnOnePage() {
+    QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(int, points);
+    ConfigFile f = panel24();
+    f.model.global.pointCount = *pointCountOf(points);
+    const QString page = rendered(f, SheetFormat::Html);
+    for (const char* outside : {"<script", "src=", "href=", "url(", "@import"})
+        QVERIFY2(!page.contains(QLatin1String(outside)), outside);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait,
+                                         QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
+        QTextDocument doc;
+        doc.setHtml(page);
+        doc.print(&writer);
+    }
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // Each page is an object of its own type in the file Qt writes.
+    static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page\\b"));
+    QCOMPARE(QString::fromLatin1(file.readAll()).count(pageObject), 1);
+    QCOMPARE(inputRows(page, SheetFormat::Html).size(), points);
+}
+
+QTEST_MAIN(TestSheet)
+#include "tst_sheet.moc"
