@@ -187,17 +187,28 @@ bool holdsOpen(const QString& fdFolder, const struct stat& device) {
 
 } // namespace
 
-QString missingDevice(const QList<PresentDevice>& present) {
+QString missingDevice(const QList<PresentDevice>& present, Addressee addressee) {
     if (present.isEmpty())
         return QStringLiteral("No serial devices are present: is the adapter plugged in?");
-    QString text = QStringLiteral("Serial devices present, with the Comm Port that opens each:");
+    const bool window = addressee == Addressee::Window;
+    QString text =
+        window ? QStringLiteral("Serial devices present, with the Comm Port that opens each:")
+               : QStringLiteral("Serial devices present, with the -p number that opens each:");
     for (const PresentDevice& d : present) {
         const QString described =
             d.description.isEmpty() ? d.path : QStringLiteral("%1 (%2)").arg(d.path, d.description);
-        text += d.port ? QStringLiteral("\n  Com%1: %2").arg(*d.port).arg(described)
-                       : QStringLiteral("\n  %1: no Com number opens it yet; type its path as "
-                                        "the Comm Port in Setup")
-                             .arg(described);
+        if (d.port)
+            text += (window ? QStringLiteral("\n  Com%1: %2") : QStringLiteral("\n  -p %1: %2"))
+                        .arg(*d.port)
+                        .arg(described);
+        else if (window)
+            text += QStringLiteral("\n  %1: no Com number opens it yet; type its path as the Comm "
+                                   "Port in Setup")
+                        .arg(described);
+        else
+            text += QStringLiteral("\n  %1: give it as -d %2, or bind a number to it with "
+                                   "'orvexctl ports --bind N %2'")
+                        .arg(described, d.path);
     }
     // It asks each of them with the read request alone, which changes nothing on a panel.
     return text + QStringLiteral("\n'orvexctl find' tells on which of them a panel answers.");
@@ -367,10 +378,23 @@ QString sharedWith(const QString& device, const QList<OpenHolder>& others) {
              others.size() == 1 ? QStringLiteral("that program") : QStringLiteral("them"));
 }
 
+std::optional<QString> lockNameTooLong(const QString& device) {
+    constexpr qsizetype kMaxName = 255; // NAME_MAX of the file systems locks live on
+    const qsizetype length = QFile::encodeName(lockFileName(device)).size();
+    if (length <= kMaxName)
+        return std::nullopt;
+    return QStringLiteral("the path is too long to name the lock file that keeps other programs "
+                          "off the device (%1 bytes with \"LCK..\" before it, where a file name "
+                          "may have %2)")
+        .arg(length)
+        .arg(kMaxName);
+}
+
 QString explainOpenFailure(const QString& device, QSerialPort::SerialPortError error,
-                           const QString& systemReason, const PortOpening& portOpening) {
+                           const QString& systemReason, const PortOpening& portOpening,
+                           Addressee addressee) {
     if (error == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(device))
-        return missingDevice(presentDevices(portOpening));
+        return missingDevice(presentDevices(portOpening), addressee);
     const QByteArray path = QFile::encodeName(device);
     if (::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES) {
         if (const auto access = accessOf(device))

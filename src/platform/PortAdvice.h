@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Addressee.h"
+
 #include <QSerialPort>
 #include <QString>
 #include <QStringList>
@@ -24,7 +26,8 @@ struct PresentDevice {
     QString description;
     std::optional<int> port;
 };
-[[nodiscard]] QString missingDevice(const QList<PresentDevice>& present);
+[[nodiscard]] QString missingDevice(const QList<PresentDevice>& present,
+                                    Addressee addressee = Addressee::Window);
 [[nodiscard]] QList<PresentDevice> presentDevices(const PortOpening& portOpening = {});
 
 // Who may open a device, as `ls -l` shows it, and where this user stands with its group.
@@ -87,11 +90,16 @@ struct OpenHolder {
 // For a device that failed while open, or gave no answer: others that have it too, or nothing.
 [[nodiscard]] QString sharedWith(const QString& device, const QList<OpenHolder>& others);
 
+// Why no lock file can be taken for a device, which then is not opened: its name, less "/dev/"
+// and with '/' as '_', after "LCK..", is longer than a file name may be. Else nothing.
+[[nodiscard]] std::optional<QString> lockNameTooLong(const QString& device);
+
 // All of the above for a failed open, from what the system says about the device now.
 // `systemReason` is the reason the detail already gives.
 [[nodiscard]] QString explainOpenFailure(const QString& device, QSerialPort::SerialPortError error,
                                          const QString& systemReason = {},
-                                         const PortOpening& portOpening = {});
+                                         const PortOpening& portOpening = {},
+                                         Addressee addressee = Addressee::Window);
 
 } // namespace portadvice
 } // namespace orvex

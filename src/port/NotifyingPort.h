@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Addressee.h"
 #include "LinkInterfaces.h"
 
 #include <QDeadlineTimer>
@@ -38,6 +39,10 @@ class NotifyingPort : public QObject, public SerialPort {
     void setPortForDevice(PortForDevice portForDevice) {
         portForDevice_ = std::move(portForDevice);
     }
+
+    // Whose words the advice on a failed open is in.
+    void setAddressee(Addressee addressee) { addressee_ = addressee; }
+    Addressee addressee() const { return addressee_; }
 
     // How long send() may wait for the line to take a frame.
     void setSendBoundMs(int ms) { sendBoundMs_ = ms; }
@@ -98,6 +103,7 @@ class NotifyingPort : public QObject, public SerialPort {
 
     DeviceForPort deviceForPort_;
     PortForDevice portForDevice_;
+    Addressee addressee_ = Addressee::Window;
     QString device_;
     int sendBoundMs_ = kDefaultSendBoundMs;
     bool failedSignalled_ = false;

@@ -7,6 +7,7 @@
 #include "PortPlatform.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -55,10 +56,14 @@ PortResult QtSerialPort::open(int port) {
     port_.setDataBits(QSerialPort::Data8);
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
+    // QSerialPort would call this a permission error. A device not there is told as such.
+    if (const std::optional<QString> tooLong = portadvice::lockNameTooLong(path);
+        tooLong && QFileInfo::exists(path))
+        return failure(*tooLong);
     if (!port_.open(QIODevice::ReadWrite)) {
         const QString advice = portadvice::explainOpenFailure(
             path, port_.error(), port_.errorString(),
-            [this](const QString& device) { return portOpening(device); });
+            [this](const QString& device) { return portOpening(device); }, addressee());
         return failure(port_.errorString(), advice);
     }
     armFailed();

@@ -20,11 +20,13 @@
 #include <unistd.h>
 
 using namespace orvex::portadvice;
+using orvex::Addressee;
 using orvex::test::Pty;
 
 Q_DECLARE_METATYPE(orvex::portadvice::DeviceAccess)
 Q_DECLARE_METATYPE(orvex::portadvice::SerialGroup)
 Q_DECLARE_METATYPE(orvex::portadvice::RuleMatch)
+Q_DECLARE_METATYPE(orvex::Addressee)
 #endif
 
 using namespace orvex;
@@ -68,25 +70,39 @@ class TestPortAdvice : public QObject {
 
 void TestPortAdvice::missingDeviceListsWhatIsThere_data() {
     QTest::addColumn<QList<PresentDevice>>("present");
+    QTest::addColumn<Addressee>("addressee");
     QTest::addColumn<QString>("told");
-    QTest::newRow("nothing") << QList<PresentDevice>{}
+    QTest::newRow("nothing") << QList<PresentDevice>{} << Addressee::Window
                              << "No serial devices are present: is the adapter plugged in?";
     QTest::newRow("adapters elsewhere, one without a number")
         << QList<PresentDevice>{{QStringLiteral("/dev/ttyUSB1"), QStringLiteral("FT232R USB UART"),
                                  2},
                                 {QStringLiteral("/dev/ttyACM0"), QStringLiteral("USB Serial"), 7},
                                 {QStringLiteral("/dev/ttyS0"), QString(), std::nullopt}}
+        << Addressee::Window
         << "Serial devices present, with the Comm Port that opens each:\n"
            "  Com2: /dev/ttyUSB1 (FT232R USB UART)\n"
            "  Com7: /dev/ttyACM0 (USB Serial)\n"
            "  /dev/ttyS0: no Com number opens it yet; type its path as the Comm Port in Setup\n"
+           "'orvexctl find' tells on which of them a panel answers.";
+    // orvexctl's own options, not the window's dialog.
+    QTest::newRow("to orvexctl")
+        << QList<PresentDevice>{{QStringLiteral("/dev/ttyUSB1"), QStringLiteral("FT232R USB UART"),
+                                 2},
+                                {QStringLiteral("/dev/ttyS0"), QString(), std::nullopt}}
+        << Addressee::CommandLine
+        << "Serial devices present, with the -p number that opens each:\n"
+           "  -p 2: /dev/ttyUSB1 (FT232R USB UART)\n"
+           "  /dev/ttyS0: give it as -d /dev/ttyS0, or bind a number to it with 'orvexctl ports "
+           "--bind N /dev/ttyS0'\n"
            "'orvexctl find' tells on which of them a panel answers.";
 }
 
 // The line before says that the device is not there; this goes on from it.
 void TestPortAdvice::missingDeviceListsWhatIsThere() {
     QFETCH(QList<PresentDevice>, present);
-    QTEST(missingDevice(present), "told");
+    QFETCH(Addressee, addressee);
+    QTEST(missingDevice(present, addressee), "told");
 }
 
 namespace {

@@ -73,6 +73,8 @@ class TestOrvexCtlEndToEnd : public QObject {
     void outputIsCheckedBeforeThePanelIsAsked_data();
     void outputIsCheckedBeforeThePanelIsAsked();
     void aReplacedBackupKeepsItsOwner();
+    void fileSystemsSayWhy_data();
+    void fileSystemsSayWhy();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
     void bigRefusedFileIsQuick();
@@ -309,7 +311,12 @@ void TestOrvexCtlEndToEnd::noAnswerAndNoPort() {
     const Run none = ctl({QStringLiteral("read"), QStringLiteral("-d"), path("no-such-device"),
                           QStringLiteral("-q")});
     QCOMPARE(none.status, 4);
-    QVERIFY(none.err.contains(QStringLiteral("Invalid Port Number.")));
+    // orvexctl's words, and its own ways of choosing a port, not the window's.
+    QVERIFY2(none.err.startsWith(QStringLiteral("orvexctl: the port cannot be opened\n") +
+                                 path("no-such-device") + QStringLiteral(": No such file")),
+             qPrintable(none.err));
+    QVERIFY(!none.err.contains(QStringLiteral("Setup")));
+    QVERIFY(!none.err.contains(QStringLiteral("Invalid Port Number.")));
 }
 
 // Without -p or -d the stored choice and its device are used, as in the window; --bind stores
@@ -465,6 +472,39 @@ void TestOrvexCtlEndToEnd::aReplacedBackupKeepsItsOwner() {
 }
 
 // A file is read only when it is one, and big or endless inputs are refused before parsing.
+void TestOrvexCtlEndToEnd::fileSystemsSayWhy_data() {
+    QTest::addColumn<QString>("then"); // after the old backup is put on the small disk
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("panelAsked");
+    QTest::newRow("a full disk") << QString() << "backup.json: No space left on device" << true;
+    QTest::newRow("a read-only mount")
+        << QStringLiteral("mount -o remount,bind,ro \"$M\"") << "Read-only file system" << false;
+}
+
+// A disk of its own, 8 KiB, in a mount namespace of the test's own: the system's reason is
+// told, and the old backup stays whole.
+void TestOrvexCtlEndToEnd::fileSystemsSayWhy() {
+    QFETCH(QString, then);
+    QFETCH(QString, told);
+    if (shell(QStringLiteral("unshare -rm sh -c 'mount -t tmpfs -o size=8k none \"$D\"'")).status !=
+        0)
+        QSKIP("no mount namespace for an unprivileged user here");
+    Sim sim(path("panel"), {QStringLiteral("--demo")});
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("small")));
+    const Run r =
+        shell(QStringLiteral("M=\"$D/small\"; export M; unshare -rm bash -c '"
+                             "mount -t tmpfs -o size=8k none \"$M\" && "
+                             "echo old > \"$M/backup.json\" && %1 "
+                             "\"$ORVEXCTL\" read -q -d \"$D/panel\" -o \"$M/backup.json\"; "
+                             "s=$?; cat \"$M/backup.json\"; exit $s'")
+                  .arg(then.isEmpty() ? QString() : then + QStringLiteral(" &&")));
+    QCOMPARE(r.status, 6);
+    QVERIFY2(r.err.contains(told), qPrintable(r.err));
+    QCOMPARE(r.out, QStringLiteral("old\n"));
+    QFETCH(bool, panelAsked);
+    QTRY_COMPARE(sim.log().contains(QStringLiteral("rx ")), panelAsked);
+}
+
 void TestOrvexCtlEndToEnd::onlyRegularFilesAreRead_data() {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("told");
@@ -780,6 +820,10 @@ void TestOrvexCtlEndToEnd::commandLineConventions_data() {
     QTest::newRow("show nothing") << o + QStringLiteral("show") << 2 << "wrong number of arguments";
     QTest::newRow("show --format pdf") << o + QStringLiteral("show \"$D/good.json\" --format pdf")
                                        << 2 << "--format is text, markdown, csv or html";
+    QTest::newRow("a device path too long for its lock file")
+        << QStringLiteral("L=\"$D/$(printf 'a%.0s' $(seq 250))\"; touch \"$L\"; ") + o +
+               QStringLiteral("read -q -d \"$L\"")
+        << 4 << "too long to name the lock file";
     QTest::newRow("an address change is not confirmed")
         << o + QStringLiteral("set-address 9 -d \"$D/panel\"") << 0
         << "does not confirm an address change";

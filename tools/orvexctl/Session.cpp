@@ -53,6 +53,7 @@ Session::Session(PortSettings& settings, PortChoice choice, bool quiet, Pauses p
     // A device given by name opens whatever number is asked; the window's numbers are these.
     port_->setPortForDevice(
         [this](const QString& device) { return settings_.portOpening(device); });
+    port_->setAddressee(Addressee::CommandLine);
     timer_.setInterval(1000);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { controller_.onTimerTick(); });

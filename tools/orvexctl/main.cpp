@@ -220,7 +220,10 @@ int exitFor(const Outcome& o) {
                                  "write again.\n");
         return 128 + o.signal;
     }
-    const QString text = QString::fromUtf8(messageText(o.message));
+    // The window's box says "Invalid Port Number."; here the detail names the port and why.
+    const QString text = o.message == LinkMessage::InvalidPortNumber
+                             ? QStringLiteral("the port cannot be opened")
+                             : QString::fromUtf8(messageText(o.message));
     tell(QStringLiteral("orvexctl: ") + text + QLatin1Char('\n'));
     if (!o.detail.isEmpty())
         tell(o.detail + QLatin1Char('\n'));
