@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Qt for 64-bit Windows (Core, Gui, Widgets, Test) from Debian's own qt6-base source, with
+# Builds Qt for 64-bit Windows (Core, Gui, Widgets, PrintSupport, Test) from Debian's own qt6-base source, with
 # the MinGW-w64 cross compiler and the Linux Qt's host tools, and prints the prefix it installed.
 # The prefix, /opt/orvex-qt6-win64/<key>, is named after qt6-base's Debian version, the
 # compiler's version and a hash of this script and the toolchain file: a complete one is reused,
@@ -96,13 +96,15 @@ src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 
 mkdir "$work/build"
 cd "$work/build"
 log "configuring"
+# Print support is built for the window's Print; Direct2D with it, since without Direct2D Qt Gui
+# leaves out the DirectWrite font engine that the Windows print engine calls.
 "$src/configure" -prefix "$prefix" -xplatform win32-g++ -qt-host-path /usr \
     -release -optimize-size -shared -nomake examples -nomake tests -nomake benchmarks \
     -no-opengl -no-dbus -no-icu -no-glib -no-fontconfig \
     -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -qt-freetype -qt-harfbuzz -qt-doubleconversion \
-    -no-feature-network -no-feature-sql -no-feature-xml -no-feature-printsupport \
+    -no-feature-network -no-feature-sql -no-feature-xml \
     -no-feature-concurrent -no-feature-tabletevent \
-    -no-feature-direct2d -no-feature-directwrite3 \
+    -no-feature-directwrite3 \
     -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >"$work/configure.log" 2>&1 ||
     {

@@ -45,6 +45,8 @@ class InputEditor {
         return e != Element::Indicator && e != Element::Both;
     }
 
+    bool operator==(const InputEditor&) const = default;
+
   private:
     void onBothChanged(bool ticked);
     void onIndicatorChanged(bool ticked);

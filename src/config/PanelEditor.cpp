@@ -176,6 +176,45 @@ void PanelEditor::decode(std::uint8_t address, const ReadImage& readImage) {
         ringback_ = *d.ringback;
 }
 
+void PanelEditor::load(const ConfigModel& m) {
+    Edit edit(*this);
+    for (const Attribute a : kAttributes) // the order matters, see Attribute
+        for (int n = 1; n <= kInputCount; ++n) {
+            const Word w = m.inputs[index(n)].word(a);
+            setInput(n, a,
+                     w == InputEditor::choiceWord(a, Choice::First) ? Choice::First
+                                                                    : Choice::Second);
+        }
+    touchGlobals();
+    setAutoAck(m.global.autoAck);
+    autoAck_.selected = m.global.autoAckTime;
+    flashRate_ = m.global.flashRate;
+    pointCount_ = m.global.pointCount;
+    for (int n = 1; n <= kInputCount; ++n)
+        selectDelay(n, m.inputs[index(n)].delay);
+    setReAlarm(m.global.reAlarm);
+    reAlarm_.selected = m.global.ringbackTime;
+    ringback_ = m.global.ringback;
+}
+
+PanelEditor::Snapshot PanelEditor::snapshot() const {
+    return {inputs_, delays_, pointCount_, flashRate_, autoAck_, ringback_, reAlarm_};
+}
+
+void PanelEditor::restore(const Snapshot& s) {
+    Edit edit(*this);
+    inputs_ = s.inputs;
+    delays_ = s.delays;
+    pointCount_ = s.pointCount;
+    flashRate_ = s.flashRate;
+    autoAck_ = s.autoAck;
+    ringback_ = s.ringback;
+    reAlarm_ = s.reAlarm;
+    pending_.inputs.set();
+    pending_.delays.set();
+    touchGlobals();
+}
+
 ConfigModel PanelEditor::model() const {
     ConfigModel m;
     for (int n = 1; n <= kInputCount; ++n) {

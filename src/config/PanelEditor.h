@@ -86,6 +86,19 @@ class PanelEditor {
     [[nodiscard]] std::uint8_t currentAddress() const { return currentAddress_; }
     void setCurrentAddress(std::uint8_t address);
 
+    // Everything the editor holds but the panel's address, which is a fact about the panel and
+    // not an edit: what undo goes back to.
+    struct Snapshot;
+    [[nodiscard]] Snapshot snapshot() const;
+    // Makes the editor hold the snapshot, as one change that touches everything.
+    void restore(const Snapshot& s);
+
+    // Sets every setting of a model as a read sets those of an image: through the same setters
+    // and rules, in the same order, so that the window ends as a read of those values would
+    // leave it. model() afterwards says what the window holds, which may differ (an indicator
+    // input shows MANUAL).
+    void load(const ConfigModel& m);
+
     // Sets everything a read image carries, as "ReadConfig." does.
     void decode(std::uint8_t address, const ReadImage& readImage);
     // What encoding reads.
@@ -102,6 +115,7 @@ class PanelEditor {
         // The list follows its box; clearing the box also empties it, and ticking it again
         // restores nothing.
         void runRule();
+        bool operator==(const Switched&) const = default;
     };
     class Edit;
 
@@ -128,6 +142,17 @@ class PanelEditor {
     Listener listener_;
     Changes pending_;
     int depth_ = 0;
+};
+
+struct PanelEditor::Snapshot {
+    std::array<InputEditor, kInputCount> inputs;
+    std::array<Position, kInputCount> delays;
+    PointCount pointCount;
+    FlashRate flashRate;
+    Switched autoAck;
+    bool ringback;
+    Switched reAlarm;
+    bool operator==(const Snapshot&) const = default;
 };
 
 } // namespace orvex

@@ -7,6 +7,19 @@
 
 namespace orvex::files {
 
+// No configuration comes near this size; a bigger file is refused before it is read.
+constexpr qint64 kMaxConfigFileSize = 1 << 20;
+
+// A configuration file's bytes, or why they could not be read: only a regular file, and only
+// up to the size cap, so that a device or an endless file chosen by mistake is refused at once.
+struct FileRead {
+    enum class Problem { None, Missing, NotRegular, TooBig, Unreadable };
+    Problem problem = Problem::None;
+    QString told; // "panel.json: No such file", naming the path as given
+    QByteArray bytes;
+};
+[[nodiscard]] FileRead readRegularFile(const QString& path);
+
 // Why a file could not be written at `path`, in the system's words; none when it could.
 using WriteProblem = std::optional<QString>;
 

@@ -1,5 +1,6 @@
 #include "AppLink.h"
 
+#include "FileCommands.h"
 #include "MainWindow.h"
 #include "Messages.h"
 #include "NotifyingPort.h"
@@ -101,6 +102,13 @@ void AppLink::finished(const LinkOutcome& o) {
         return;
     if (o.reply)
         window_.DecodeConfiguration(o.reply->address, o.reply->image);
+    // What is on screen is now what the panel holds: nothing to lose on closing.
+    if (!o.newAddress &&
+        (o.message == LinkMessage::UploadCompleted || o.message == LinkMessage::DownloadCompleted))
+        window_.files().matches(
+            QStringLiteral("panel at address %1 on %2")
+                .arg(window_.state().currentAddress())
+                .arg(QString::fromStdString(portInUse(controller_->openedPort(), port_.device()))));
     if (o.newAddress) {
         window_.state().setCurrentAddress(*o.newAddress);
         // The frame has left; a panel answers an address change with nothing.

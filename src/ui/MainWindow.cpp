@@ -1,6 +1,9 @@
 #include "MainWindow.h"
 
+#include "Dialogs.h"
+#include "EditHistory.h"
 #include "EditableList.h"
+#include "FileCommands.h"
 #include "InputPages.h"
 #include "InputProperties.h"
 #include "Layout.h"
@@ -8,6 +11,7 @@
 #include "Twips.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +125,10 @@ constexpr struct {
     char entryKey;
     const char* shortcut;
 } kMenus[] = {
+    {"File", "mnuFile", 'F', "Open…", "mnuOpen", 'O', "Ctrl+O"},
+    {"File", "mnuFile", 'F', "Save As…", "mnuSaveAs", 'A', "Ctrl+Shift+S"},
+    {"File", "mnuFile", 'F', "Print…", "mnuPrint", 'P', "Ctrl+P"},
+    {"File", "mnuFile", 'F', "Export PDF…", "mnuExportPdf", 'E', ""},
     {"File", "mnuFile", 'F', "Exit", "mnuExit", 'x', "Ctrl+Q"},
     {"Communication Setting", "mnuComSetting", 'C', nullptr, nullptr, 0, "Ctrl+,"},
     {"Read/WriteConfig", "mnuReadWrite", 'R', "WriteConfig.", "mnuDownload", 'W', "Ctrl+W"},
@@ -129,7 +137,7 @@ constexpr struct {
 
 // The caption with its first `key` marked as the mnemonic.
 QString withMnemonic(const char* caption, char key) {
-    QString text = QLatin1String(caption);
+    QString text = QString::fromUtf8(caption);
     const qsizetype at = text.indexOf(QLatin1Char(key));
     if (at < 0)
         qFatal("menu caption %s has no %c", caption, key);
@@ -155,6 +163,10 @@ QStringList timeListTexts() {
 MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     : QMainWindow(parent), messages_(messages) {
     setObjectName(QStringLiteral("frmMainConfig"));
+    history_ = new EditHistory(model_, this);
+    systemDialogs_ = std::make_unique<ModalDialogs>();
+    files_ = new FileCommands(*this, model_, *history_, messages_, this);
+    files_->setDialogs(*systemDialogs_);
     // Sizable, with minimize and close buttons but no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -185,7 +197,10 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     for (int n = 1; n <= kInputCount; ++n)
         connect(delayBox(n), &EditableList::positionChanged, this,
                 [this, n](Position p) { model_.selectDelay(n, p); });
-    model_.setListener([this](const PanelEditor::Changes& c) { render(c); });
+    model_.setListener([this](const PanelEditor::Changes& c) {
+        render(c);
+        history_->record(c);
+    });
     // The keys of tab dialogs, which a bare tab bar does not have.
     for (const auto& [keys, step] :
          {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
@@ -208,6 +223,18 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
 
 MainConfigWindow::~MainConfigWindow() = default;
 
+void MainConfigWindow::setDialogs(Dialogs& dialogs) {
+    files_->setDialogs(dialogs);
+}
+
+// The close box, File → Exit and Ctrl+Q alike: a changed configuration is not lost unasked.
+void MainConfigWindow::closeEvent(QCloseEvent* event) {
+    if (files_->mayClose())
+        QMainWindow::closeEvent(event);
+    else
+        event->ignore();
+}
+
 InputProperties* MainConfigWindow::editor(int n) const {
     return pages_->editor(n);
 }
@@ -229,6 +256,8 @@ void MainConfigWindow::buildMenus() {
                 menu = menuBar()->addMenu(withMnemonic(row.menu, row.menuKey));
                 menu->setObjectName(QLatin1String(row.menuName));
             }
+            if (std::string_view(row.entryName) == "mnuExit")
+                menu->addSeparator();
             action = menu->addAction(withMnemonic(row.entry, row.entryKey));
             action->setObjectName(QLatin1String(row.entryName));
         }
@@ -237,9 +266,34 @@ void MainConfigWindow::buildMenus() {
     // "Exit" leaves as the window's close control does; nothing is saved either way.
     connect(menuBar()->findChild<QAction*>(QStringLiteral("mnuExit")), &QAction::triggered, this,
             &QWidget::close);
-    mnuComSetting_ = menuBar()->findChild<QAction*>(QStringLiteral("mnuComSetting"));
-    mnuDownload_ = menuBar()->findChild<QAction*>(QStringLiteral("mnuDownload"));
-    mnuUpload_ = menuBar()->findChild<QAction*>(QStringLiteral("mnuUpload"));
+    const auto entry = [this](const char* name) {
+        return menuBar()->findChild<QAction*>(QLatin1String(name));
+    };
+    connect(entry("mnuOpen"), &QAction::triggered, files_, &FileCommands::open);
+    connect(entry("mnuSaveAs"), &QAction::triggered, files_, &FileCommands::saveAs);
+    connect(entry("mnuPrint"), &QAction::triggered, files_, &FileCommands::print);
+    connect(entry("mnuExportPdf"), &QAction::triggered, files_, &FileCommands::exportPdf);
+    mnuComSetting_ = entry("mnuComSetting");
+    mnuDownload_ = entry("mnuDownload");
+    mnuUpload_ = entry("mnuUpload");
+    buildEditMenu();
+}
+
+// Beside File, as desktops place it: the history's own actions, which name the step they undo
+// ("Undo Read") and are enabled only while there is one.
+void MainConfigWindow::buildEditMenu() {
+    auto* edit = new QMenu(withMnemonic("Edit", 'E'), menuBar());
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    QAction* undo = history_->stack().createUndoAction(edit, QStringLiteral("&Undo"));
+    undo->setObjectName(QStringLiteral("mnuUndo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = history_->stack().createRedoAction(edit, QStringLiteral("&Redo"));
+    redo->setObjectName(QStringLiteral("mnuRedo"));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addAction(undo);
+    edit->addAction(redo);
+    menuBar()->insertMenu(mnuComSetting_, edit);
 }
 
 // Keeps the controls the rules and the link reach, and passes each change to the state.
@@ -299,11 +353,18 @@ void MainConfigWindow::takeControls(const BuiltControls& c) {
             [this](Position p) { model_.selectAutoAckTime(p); });
     connect(comboRingback_, &EditableList::positionChanged, this,
             [this](Position p) { model_.selectRingbackTime(p); });
-    connect(c.get<QPushButton>("TimeAllChange"), &QPushButton::clicked, this,
-            [this] { model_.selectAllDelays(cbbFaultDelayTime_->selectedPosition()); });
-    for (const auto& g : kGroupCommands)
-        connect(c.get<QPushButton>(g.button), &QPushButton::clicked, this,
-                [this, g] { model_.setAll(g.attribute, g.choice); });
+    connect(c.get<QPushButton>("TimeAllChange"), &QPushButton::clicked, this, [this] {
+        history_->nameNext(QStringLiteral("ChangeAll"));
+        model_.selectAllDelays(cbbFaultDelayTime_->selectedPosition());
+    });
+    for (const auto& g : kGroupCommands) {
+        auto* button = c.get<QPushButton>(g.button);
+        connect(button, &QPushButton::clicked, this,
+                [this, g, name = button->text().remove(QLatin1Char('&'))] {
+                    history_->nameNext(name);
+                    model_.setAll(g.attribute, g.choice);
+                });
+    }
 }
 
 void MainConfigWindow::runStartup() {
@@ -400,6 +461,7 @@ std::optional<ConfigImage> MainConfigWindow::encodeForWrite() {
 
 // Decoding is the state's own; its one notification has the window drawn.
 void MainConfigWindow::DecodeConfiguration(std::uint8_t address, const ReadImage& readImage) {
+    history_->nameNext(QStringLiteral("Read"));
     model_.decode(address, readImage);
 }
 

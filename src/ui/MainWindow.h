@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -14,6 +15,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -21,7 +23,10 @@ class QTimer;
 namespace orvex {
 
 class BuiltControls;
+class Dialogs;
+class EditHistory;
 class EditableList;
+class FileCommands;
 class InputPages;
 class InputProperties;
 
@@ -56,9 +61,20 @@ class MainConfigWindow : public QMainWindow {
     PanelEditor& state() { return model_; }
     const PanelEditor& state() const { return model_; }
     MessageSink& messages() const { return messages_; }
+    // Every change as a step to undo, and what is on screen against what was last read,
+    // written, opened or saved.
+    EditHistory& history() const { return *history_; }
+    FileCommands& files() const { return *files_; }
+    // Who asks the user for files, printers and whether to save; the system's dialogs unless
+    // set.
+    void setDialogs(Dialogs& dialogs);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void buildMenus();
+    void buildEditMenu();
     void takeControls(const BuiltControls& controls);
     void runStartup();
 
@@ -89,6 +105,9 @@ class MainConfigWindow : public QMainWindow {
     QAction* mnuDownload_ = nullptr;
     QAction* mnuComSetting_ = nullptr;
     QTimer* timer1_ = nullptr;
+    EditHistory* history_ = nullptr;
+    FileCommands* files_ = nullptr;
+    std::unique_ptr<Dialogs> systemDialogs_;
 };
 
 // The 13 texts of a delay list and the 240 of a time list.

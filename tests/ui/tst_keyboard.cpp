@@ -351,7 +351,12 @@ void TestKeyboard::mnemonicsDoNotClash() {
     Window t;
     const auto letters = [](const QList<QAction*>& actions) {
         QStringList found;
+        qsizetype separators = 0;
         for (const QAction* a : actions) {
+            if (a->isSeparator()) {
+                ++separators;
+                continue;
+            }
             const QString m = mnemonicOf(a->text());
             if (m.isEmpty())
                 qWarning("%s has no mnemonic", qPrintable(a->text()));
@@ -360,7 +365,7 @@ void TestKeyboard::mnemonicsDoNotClash() {
             else
                 found << m;
         }
-        return found.size() == actions.size();
+        return found.size() + separators == actions.size();
     };
     QVERIFY(letters(t.w.menuBar()->actions()));
     for (const QAction* top : t.w.menuBar()->actions())

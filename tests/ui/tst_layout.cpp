@@ -470,12 +470,17 @@ void TestLayout::menus() {
         }
         QStringList entries;
         for (const QAction* a : menu->actions())
-            entries << describe(a->objectName(), a->text(), a);
+            entries << (a->isSeparator() ? QStringLiteral("-")
+                                         : describe(a->objectName(), a->text(), a));
         bar << describe(menu->objectName(), menu->title(), top) + QLatin1String(": ") +
                    entries.join(QLatin1String(", "));
     }
     QCOMPARE(bar, (QStringList{
-                      QStringLiteral("mnuFile \"File\": mnuExit \"Exit\""),
+                      QStringLiteral("mnuFile \"File\": mnuOpen \"Open…\", mnuSaveAs \"Save As…\", "
+                                     "mnuPrint \"Print…\", mnuExportPdf \"Export PDF…\", -, "
+                                     "mnuExit \"Exit\""),
+                      QStringLiteral("mnuEdit \"Edit\": mnuUndo \"Undo\" disabled, "
+                                     "mnuRedo \"Redo\" disabled"),
                       QStringLiteral("mnuComSetting \"Communication Setting\""),
                       QStringLiteral("mnuReadWrite \"Read/WriteConfig\": "
                                      "mnuDownload \"WriteConfig.\", mnuUpload \"ReadConfig.\""),

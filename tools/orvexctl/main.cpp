@@ -42,9 +42,6 @@ enum Exit {
     kCannotWrite = 6,
 };
 
-// No configuration comes near this; a bigger file is refused before it is read.
-constexpr qint64 kMaxFileSize = 1 << 20;
-
 // Why writing standard output first failed (a full disk, a closed pipe), kept for the check
 // at exit: errno by then may say something else.
 int gOutputError = 0;
@@ -237,43 +234,31 @@ int exitFor(const Outcome& o) {
     }
 }
 
-// Standard input for "-"; otherwise only a regular file, and only up to the size cap, so that
-// a device or an endless file given by mistake is refused at once.
+// Standard input for "-", up to the size cap; otherwise a regular file as the window reads one.
 std::variant<QByteArray, int> readInput(const QString& path) {
-    QFile f;
-    if (path == QLatin1String("-")) {
-        if (!f.open(stdin, QIODevice::ReadOnly))
-            return fail(kBadFile,
-                        QStringLiteral("standard input: %1").arg(outside(f.errorString())));
-    } else {
-        const QFileInfo info(path);
-        if (!info.exists())
-            return fail(kBadFile, QStringLiteral("%1: No such file").arg(outside(path)));
-        if (!info.isFile())
-            return fail(
-                kBadFile,
-                QStringLiteral("%1: not a regular file (a device needs -d)").arg(outside(path)));
-        if (info.size() > kMaxFileSize)
-            return fail(kBadFile, QStringLiteral("%1: larger than any configuration (%2 bytes)")
-                                      .arg(outside(path))
-                                      .arg(info.size()));
-        f.setFileName(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return fail(kBadFile,
-                        QStringLiteral("%1: %2").arg(outside(path), outside(f.errorString())));
+    if (path != QLatin1String("-")) {
+        FileRead r = readRegularFile(path);
+        if (r.problem == FileRead::Problem::None)
+            return std::move(r.bytes);
+        // The path escaped whole, as it heads the message.
+        QString told = outside(path) + outside(r.told.mid(path.size()));
+        if (r.problem == FileRead::Problem::NotRegular)
+            told += QStringLiteral(" (a device needs -d)");
+        return fail(kBadFile, told);
     }
+    QFile f;
+    if (!f.open(stdin, QIODevice::ReadOnly))
+        return fail(kBadFile, QStringLiteral("standard input: %1").arg(outside(f.errorString())));
     // A pipe gives what it holds at each read; read on until the end or past the cap.
     QByteArray text;
-    while (text.size() <= kMaxFileSize) {
-        const QByteArray part = f.read(kMaxFileSize + 1 - text.size());
+    while (text.size() <= kMaxConfigFileSize) {
+        const QByteArray part = f.read(kMaxConfigFileSize + 1 - text.size());
         if (part.isEmpty())
             break;
         text += part;
     }
-    if (text.size() > kMaxFileSize)
-        return fail(kBadFile, QStringLiteral("%1: larger than any configuration")
-                                  .arg(path == QLatin1String("-") ? QStringLiteral("standard input")
-                                                                  : outside(path)));
+    if (text.size() > kMaxConfigFileSize)
+        return fail(kBadFile, QStringLiteral("standard input: larger than any configuration"));
     return text;
 }
 
