@@ -176,6 +176,8 @@ void InputProperties::render() {
             (!option->testAttribute(Qt::WA_SetPalette) || shownLit(option) != state.isLit(e)))
             paintOption(option, state.isLit(e));
     }
+    for (const Element option : {Element::No, Element::Manual, Element::Buzzer})
+        keepTabOnSelected(static_cast<QRadioButton*>(elements_[std::size_t(option)]));
 }
 
 QString InputProperties::word(Attribute a) const {

@@ -422,10 +422,13 @@ template <std::size_t N>
 void MainConfigWindow::checkOption(const std::array<QRadioButton*, N>& group, std::size_t on) {
     if (group[on]->isChecked())
         return;
-    std::array<std::optional<QSignalBlocker>, N> quiet;
-    for (std::size_t i = 0; i < N; ++i)
-        quiet[i].emplace(group[i]);
-    group[on]->setChecked(true);
+    {
+        std::array<std::optional<QSignalBlocker>, N> quiet;
+        for (std::size_t i = 0; i < N; ++i)
+            quiet[i].emplace(group[i]);
+        group[on]->setChecked(true);
+    }
+    keepTabOnSelected(group[on]);
 }
 
 void MainConfigWindow::renderList(const PanelEditor::TimeList& time, EditableList* list,

@@ -1,7 +1,6 @@
 #include "OptionKeys.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QRadioButton>
 
@@ -52,29 +51,12 @@ class NativeOptionKeys : public QObject {
         auto* option = qobject_cast<QRadioButton*>(watched);
         if (!option)
             return false;
-        if (event->type() == QEvent::FocusIn)
-            return focusIn(option, static_cast<QFocusEvent*>(event)->reason());
         if (event->type() == QEvent::KeyPress)
             return keyPress(option, static_cast<QKeyEvent*>(event));
         return false;
     }
 
   private:
-    // Qt keeps the last focused option of a group in the tab chain; the selected one is where
-    // Tab belongs. The event is kept from the option that was passed over, so that Qt does not
-    // make it the group's tab stop again.
-    static bool focusIn(QRadioButton* option, Qt::FocusReason reason) {
-        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
-            return false;
-        if (!option->autoExclusive() || option->isChecked())
-            return false;
-        QRadioButton* selected = selectedOf(groupOf(option));
-        if (!selected)
-            return false;
-        selected->setFocus(reason);
-        return true;
-    }
-
     // Qt moves by geometry and stops at a row's end; native groups go by order, round the end.
     static bool keyPress(QRadioButton* option, const QKeyEvent* key) {
         const int step = stepOf(key);
@@ -93,10 +75,28 @@ class NativeOptionKeys : public QObject {
 
 } // namespace
 
+void keepTabOnSelected(QRadioButton* option) {
+    QList<QRadioButton*> group;
+    for (QObject* sibling : option->parent()->children())
+        if (auto* b = qobject_cast<QRadioButton*>(sibling); b && b->autoExclusive())
+            group << b;
+    const QRadioButton* selected = selectedOf(group);
+    for (QRadioButton* b : group) {
+        const Qt::FocusPolicy policy =
+            !selected || b == selected ? Qt::StrongFocus : Qt::ClickFocus;
+        if (b->focusPolicy() != policy)
+            b->setFocusPolicy(policy);
+    }
+}
+
 void useNativeOptionKeys(QWidget* root) {
     auto* keys = new NativeOptionKeys(root);
-    for (QRadioButton* option : root->findChildren<QRadioButton*>())
+    for (QRadioButton* option : root->findChildren<QRadioButton*>()) {
         option->installEventFilter(keys);
+        keepTabOnSelected(option);
+        QObject::connect(option, &QAbstractButton::toggled, option,
+                         [option] { keepTabOnSelected(option); });
+    }
 }
 
 } // namespace orvex

@@ -1,9 +1,9 @@
 #include "SheetPrint.h"
 
 #include <QFont>
+#include <QPagedPaintDevice>
 #include <QTextCharFormat>
 #include <QTextCursor>
-#include <QPagedPaintDevice>
 #include <QTextDocument>
 
 namespace orvex {

@@ -2,6 +2,7 @@
 // QAccessible publishes it, has a name of its own. A list is named by the labels it is labelled
 // by, as Linux screen readers name it (its own accessible name there is its value).
 #include "EditableList.h"
+#include "Encoding.h"
 #include "InputPages.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
@@ -10,12 +11,15 @@
 #include "SetupDialog.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -87,6 +91,32 @@ QStringList faults(const QMap<QString, QStringList>& byName) {
     return out;
 }
 
+// Qt tells a screen reader of each focus change as it makes it (QWidget::setFocus sends the
+// accessibility focus event), so the changes a Tab makes are what Orca is told, in order.
+struct FocusChange {
+    QPointer<QWidget> to;
+};
+
+// A read that leaves options selected that differ from a fresh start's, on every page.
+ReadImage readImageOf(const ConfigModel& m) {
+    const ConfigImage img = std::get<ConfigImage>(EncodeConfiguration(m));
+    ReadImage read{};
+    std::copy(img.begin(), img.end(), read.begin());
+    return read;
+}
+
+ConfigModel mixed() {
+    ConfigModel m;
+    m.global.pointCount = PointCount::P64;
+    m.global.flashRate = FlashRate::Ms750;
+    for (std::size_t i = 0; i < m.inputs.size(); i += 3) {
+        m.inputs[i].contact = Contact::Nc;
+        m.inputs[i].reset = ResetMode::Auto;
+        m.inputs[i].sounder = Sounder::Bell;
+    }
+    return m;
+}
+
 } // namespace
 
 class TestAccessible : public QObject {
@@ -98,12 +128,64 @@ class TestAccessible : public QObject {
     void namesSaySomething_data();
     void namesSaySomething();
     void setupDescriptionIsPlainText();
+    void tabTellsOnlyTheOptionSelected_data();
+    void tabTellsOnlyTheOptionSelected();
 
   private:
     std::unique_ptr<QTemporaryDir> home_;
     std::unique_ptr<QSettings> store_;
     std::unique_ptr<PortSettings> settings_;
 };
+
+void TestAccessible::tabTellsOnlyTheOptionSelected_data() {
+    QTest::addColumn<QString>("before"); // what changes the selections before the walk
+    QTest::newRow("after a read") << "read";
+    QTest::newRow("after a group command") << "NC(all)";
+    QTest::newRow("on the first visit") << "";
+}
+
+// Every Tab stop of the window, visited by Tab as Orca's user did: each Tab moves focus once, so
+// a screen reader is told of one control, and an option it lands on is the selected one.
+void TestAccessible::tabTellsOnlyTheOptionSelected() {
+    QFETCH(QString, before);
+    RecordingSink messages;
+    MainConfigWindow w(messages);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    if (before == QLatin1String("read"))
+        w.DecodeConfiguration(1, readImageOf(mixed()));
+    else if (!before.isEmpty())
+        w.findChild<QPushButton*>(QStringLiteral("NC_btn"))->click();
+    else
+        w.state().selectPointCount(PointCount::P64);
+    QList<FocusChange> changes;
+    connect(qApp, &QApplication::focusChanged, this,
+            [&changes](QWidget*, QWidget* now) { changes << FocusChange{now}; });
+    w.findChild<QLineEdit*>(QStringLiteral("TextAddrNew"))->setFocus(Qt::OtherFocusReason);
+    QStringList wrong;
+    QSet<const QRadioButton*> options;
+    for (int page = 0; page < 7; ++page) {
+        for (int stop = 0; stop < 150; ++stop) {
+            changes.clear();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            const QString at = focused ? focused->accessibleName() : QStringLiteral("nothing");
+            if (changes.size() != 1)
+                wrong << QStringLiteral("%1: %2 focus changes").arg(at).arg(changes.size());
+            if (const auto* option = qobject_cast<QRadioButton*>(focused)) {
+                options << option;
+                if (!option->isChecked())
+                    wrong << at + QStringLiteral(": not the selected option");
+            }
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    }
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // The walk went through the three pairs of every input in use and the two groups above.
+    QCOMPARE(options.size(), countOf(w.state().pointCount()) * 3 + 2);
+    QCOMPARE(wrong.mid(0, 5).join(QLatin1Char('\n')), QString());
+}
 
 void TestAccessible::init() {
     home_ = std::make_unique<QTemporaryDir>();
