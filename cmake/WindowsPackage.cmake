@@ -1,6 +1,7 @@
 # The Windows zip and installer. Both hold one folder that runs where it is unpacked: the two
 # programs, the Qt and compiler DLLs they load (found by walking their imports), the Qt plugins
-# that Qt loads by name, LICENSE.txt and README.txt, every binary stripped.
+# that Qt loads by name, the DejaVu Sans faces in fonts, LICENSE.txt and README.txt, every binary
+# stripped.
 # cpack --preset windows leaves them in build/windows/packages.
 if(NOT WIN32)
     return()
@@ -23,6 +24,12 @@ set(text_dir ${CMAKE_BINARY_DIR}/windows-text)
 orvex_windows_text(${PROJECT_SOURCE_DIR}/LICENSE ${text_dir}/LICENSE.txt)
 orvex_windows_text(${PROJECT_SOURCE_DIR}/data/windows/README.txt ${text_dir}/README.txt)
 install(FILES ${text_dir}/LICENSE.txt ${text_dir}/README.txt DESTINATION .)
+# The faces the window's layout was made for, which Windows does not have, with their licence;
+# the program loads them from "fonts" beside it.
+include(${PROJECT_SOURCE_DIR}/cmake/DesignFonts.cmake)
+orvex_windows_text(${ORVEX_DESIGN_FONTS_LICENSE} ${text_dir}/fonts-LICENSE.txt)
+install(FILES ${ORVEX_DESIGN_FONTS} DESTINATION fonts)
+install(FILES ${text_dir}/fonts-LICENSE.txt DESTINATION fonts RENAME LICENSE.txt)
 
 install(CODE "
     set(ORVEX_OBJDUMP [[${ORVEX_MINGW_OBJDUMP}]])

@@ -13,15 +13,13 @@ orvex_mingw_runtime_dirs(orvex_runtime_dirs)
 # environment would split it.
 list(JOIN orvex_runtime_dirs ":" orvex_runtime_dirs)
 set(orvex_dll_dirs "${orvex_qt_bin}:${orvex_runtime_dirs}")
-# The offscreen platform draws with FreeType, from the fonts in one folder: DejaVu Sans, the font
-# the Linux test runs get, so that both measure the same text. Only the sans faces: without
-# fontconfig a family that is missing falls back to any face there, and a serif one is wider.
+# The offscreen platform draws with FreeType, from the fonts in one folder: the DejaVu Sans faces
+# the Windows package brings (cmake/DesignFonts.cmake), so that both measure the same text. Only
+# the sans faces: without fontconfig a family that is missing falls back to any face there, and
+# a serif one is wider.
 set(ORVEX_WINE_FONTS ${CMAKE_BINARY_DIR}/wine-fonts)
-file(GLOB orvex_sans_fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-     /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-if(NOT orvex_sans_fonts)
-    message(FATAL_ERROR "DejaVu Sans is missing: install fonts-dejavu-core")
-endif()
+include(${PROJECT_SOURCE_DIR}/cmake/DesignFonts.cmake)
+set(orvex_sans_fonts ${ORVEX_DESIGN_FONTS})
 file(MAKE_DIRECTORY ${ORVEX_WINE_FONTS})
 file(COPY ${orvex_sans_fonts} DESTINATION ${ORVEX_WINE_FONTS})
 

@@ -8,8 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Xvfb and openbox: the window tests that need a real window manager run under them; D-Bus,
-# the AT-SPI bus and pyatspi: the screen-reader test.
-bash scripts/deps.sh clang-format xvfb openbox dbus at-spi2-core python3-pyatspi
+# the AT-SPI bus and pyatspi: the screen-reader test; pdftotext: the printed sheet's test; the
+# DejaVu Sans faces: the font the window's layout was made for.
+bash scripts/deps.sh clang-format xvfb openbox dbus at-spi2-core python3-pyatspi poppler-utils \
+    fonts-dejavu-core fonts-dejavu-extra
 
 echo "=== format ==="
 if git rev-parse --git-dir >/dev/null 2>&1; then

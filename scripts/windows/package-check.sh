@@ -52,8 +52,14 @@ folder=$work/unpacked/$name
 expected="LICENSE.txt
 Qt6Core.dll
 Qt6Gui.dll
+Qt6PrintSupport.dll
 Qt6Widgets.dll
 README.txt
+fonts/DejaVuSans-Bold.ttf
+fonts/DejaVuSans.ttf
+fonts/DejaVuSansCondensed-Bold.ttf
+fonts/DejaVuSansCondensed.ttf
+fonts/LICENSE.txt
 libgcc_s_seh-1.dll
 libstdc++-6.dll
 libwinpthread-1.dll

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-bash scripts/deps.sh g++-mingw-w64-x86-64-posix icoutils nsis
+bash scripts/deps.sh g++-mingw-w64-x86-64-posix icoutils nsis fonts-dejavu-core fonts-dejavu-extra
 jobs=${JOBS:-$(nproc)}
 ORVEX_QT_WIN_PREFIX=$(JOBS=$jobs bash scripts/windows/qt.sh)
 export ORVEX_QT_WIN_PREFIX

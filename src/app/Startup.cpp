@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "Fonts.h"
 #include "FocusRing.h"
 #include "Placement.h"
 #include "PortSettings.h"
@@ -19,6 +20,7 @@ Startup::Startup(QApplication& app) {
     QCoreApplication::setApplicationName(QStringLiteral("orvex-config"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvex01.orvexconfig"));
     QApplication::setWindowIcon(windowIcon());
+    useDesignFont(bundledFontFolder());
     useFocusRing();
     quitOnTerminationSignals(app);
     store_ = openUserSettings();

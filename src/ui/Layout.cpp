@@ -4,6 +4,8 @@
 #include "Twips.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -91,6 +93,14 @@ BuiltControls buildControls(QWidget* root, std::span<const ControlRow> rows) {
         built.widgets_.emplace_back(row.name, w);
     }
     return built;
+}
+
+QFont semiCondensed(QFont font) {
+    font.setStretch(QFont::SemiCondensed);
+    const QString condensed = QFontInfo(font).family() + QStringLiteral(" Condensed");
+    if (QFontDatabase::families().contains(condensed))
+        font.setFamily(condensed);
+    return font;
 }
 
 } // namespace orvex

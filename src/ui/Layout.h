@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+
 #include <QWidget>
 
 #include <span>
@@ -63,5 +65,10 @@ BuiltControls buildControls(QWidget* root, std::span<const ControlRow> rows);
 // (its accessible name is its current value), so the list gets a label of its own beside it,
 // never shown, so that the window looks as it did. The list must already have its object name.
 void nameList(QWidget* list, const QString& name);
+
+// The font semi-condensed: by its stretch where the font system picks a face by width
+// (fontconfig), and by the condensed face's own family where faces are families (Windows names
+// DejaVu Sans's narrow face "DejaVu Sans Condensed").
+[[nodiscard]] QFont semiCondensed(QFont font);
 
 } // namespace orvex

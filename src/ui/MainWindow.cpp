@@ -174,8 +174,7 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     // The layout figures assume a small dialog font; the desktop default would clip captions.
     QFont small = font();
     small.setPointSizeF(8);
-    small.setStretch(QFont::SemiCondensed);
-    setFont(small);
+    setFont(semiCondensed(small));
     // The controls stand on a surface of the designed size; a window made smaller than that,
     // to fit a small screen, scrolls it rather than hiding what lies beyond its edges.
     auto* scroll = new QScrollArea(this);

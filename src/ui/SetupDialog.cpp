@@ -57,8 +57,7 @@ constexpr struct {
 QFont labelFont() {
     QFont f(QStringLiteral("DokChampa"));
     f.setPointSizeF(9.75);
-    f.setStretch(QFont::SemiCondensed);
-    return f;
+    return semiCondensed(f);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // The window on Windows, under wine, against the Linux simulator: wine-window.sh links one
 // simulator as the COM port in ORVEX_PANEL_COM and one that leaves the line on the read request
 // as the port in ORVEX_HANGUP_COM. Ctrl+R reads the panel, as an engineer would.
+#include "CaptionFit.h"
+#include "Fonts.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
 #include "Program.h"
 #include "RecordingSink.h"
+#include "SetupDialog.h"
 
 #include <QLineEdit>
 #include <QSettings>
@@ -43,7 +46,10 @@ int portFromEnvironment(const char* name) {
 class TestWineWindow : public QObject {
     Q_OBJECT
   private slots:
+    // As the program starts: in the fonts its package brings.
+    void initTestCase() { QVERIFY(useDesignFont(bundledFontFolder())); }
     void init();
+    void captionsFitOnWindows();
     void readsThePanelOnItsComPort();
     void reportsALineLostMidRead();
 
@@ -59,6 +65,19 @@ void TestWineWindow::init() {
     QVERIFY(dir_->isValid());
     store_ = std::make_unique<QSettings>(dir_->filePath(QStringLiteral("ORVEX-01.ini")),
                                          QSettings::IniFormat);
+}
+
+// Windows draws with its own font engine; in the bundled faces no caption is clipped.
+void TestWineWindow::captionsFitOnWindows() {
+    Running r(*store_);
+    r.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r.window));
+    QCOMPARE(test::clippedCaptions(&r.window).join(QLatin1Char('\n')), QString());
+    PortSettings settings(*store_);
+    SetupDialog setup(r.messages, settings);
+    setup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&setup));
+    QCOMPARE(test::clippedCaptions(&setup).join(QLatin1Char('\n')), QString());
 }
 
 void TestWineWindow::usePort(const char* variable) {
