@@ -1,7 +1,7 @@
 #include "Startup.h"
 
-#include "Fonts.h"
 #include "FocusRing.h"
+#include "Fonts.h"
 #include "Placement.h"
 #include "PortSettings.h"
 #include "QuitOnSignals.h"
