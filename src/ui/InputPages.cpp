@@ -5,10 +5,15 @@
 #include "Layout.h"
 #include "Twips.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTabBar>
+
+#include <utility>
 
 namespace orvex {
 namespace {
@@ -88,6 +93,8 @@ void InputPages::buildPage(int p) {
     auto* page = new QWidget(this);
     page->setGeometry(twRect(0, kTabRowHeight, kContainerWidth, kContainerHeight - kTabRowHeight));
     page->hide();
+    // Named as its tab, so that a screen reader says which page focus has come to.
+    page->setAccessibleName(QLatin1String(kPages[p].tab));
     pages_[p] = page;
 
     auto* frame = new QFrame(page);
@@ -132,14 +139,53 @@ void InputPages::buildSlot(PanelEditor& panel, int n) {
     auto* list = new EditableList(box);
     list->setObjectName(QStringLiteral("ComboT%1").arg(n));
     list->setGeometry(twRect(kDelayBoxAt));
-    nameList(list, QStringLiteral("INPUT %1 delay").arg(n));
+    nameList(list, QStringLiteral("INPUT %1 delay, seconds").arg(n));
     delays_[n - 1] = list;
 }
 
+// The new page is shown, and takes the focus, before the old one is hidden: hiding the focused
+// control first would move focus elsewhere, and a screen reader would tell that first.
 void InputPages::showPage(int page) {
-    pages_[pageOnView_]->hide();
+    QWidget* old = pages_[pageOnView_];
     pageOnView_ = page;
     pages_[page]->show();
+    if (QWidget* target = std::exchange(focusOnShow_, nullptr))
+        target->setFocus(Qt::OtherFocusReason);
+    if (old != pages_[page])
+        old->hide();
+}
+
+// The control of the page's input in the same row that matches the focused one: the same
+// element of the editor (the pair's selected option, as Tab would reach it) or the delay box;
+// the page's scroll bar for the scroll bar. Nothing when focus is not on the page on view.
+QWidget* InputPages::sameFieldOn(int page, QWidget* focused) const {
+    if (!focused || !pages_[pageOnView_]->isAncestorOf(focused))
+        return nullptr;
+    if (focused == bars_[pageOnView_])
+        return bars_[page];
+    for (int n = 1; n <= kInputCount; ++n) {
+        const bool inEditor = editors_[n - 1]->isAncestorOf(focused);
+        const bool inDelay = delays_[n - 1] == focused || delays_[n - 1]->isAncestorOf(focused);
+        if (!inEditor && !inDelay)
+            continue;
+        int m = n;
+        for (const auto& c : kColumns)
+            if (c.page == page) {
+                m = c.firstInput + slotOf(n).row;
+                break;
+            }
+        if (inDelay)
+            return delays_[m - 1];
+        auto* same = editors_[m - 1]->findChild<QAbstractButton*>(focused->objectName());
+        if (auto* option = qobject_cast<QRadioButton*>(same); option && !option->isChecked())
+            for (QObject* sibling : option->parent()->children())
+                if (auto* other = qobject_cast<QRadioButton*>(sibling); other && other->isChecked())
+                    same = other;
+        if (same && same->isEnabled())
+            return same;
+        return editors_[m - 1]->findChild<QAbstractButton*>(QStringLiteral("ChkIndicator"));
+    }
+    return nullptr;
 }
 
 void InputPages::turnPage(int step) {
@@ -148,7 +194,9 @@ void InputPages::turnPage(int step) {
         if (p == pageOnView_)
             break;
         if (tabs_->isTabEnabled(p)) {
+            focusOnShow_ = sameFieldOn(p, QApplication::focusWidget());
             tabs_->setCurrentIndex(p);
+            focusOnShow_ = nullptr;
             return;
         }
     }

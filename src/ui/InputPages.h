@@ -54,7 +54,8 @@ class InputPages : public QWidget {
     // Sets the top of every editor and delay frame from its page's scroll bar.
     void applyScroll();
     // Shows the next (step 1) or previous (step -1) enabled page, round the end as tab
-    // dialogs do.
+    // dialogs do. Focus on a field of an input goes to the same field of the input in the same
+    // row of the page turned to, in one move, so that a screen reader tells that field.
     void turnPage(int step);
     // Shows the page of input n, when its tab is enabled.
     void showInput(int n);
@@ -63,6 +64,7 @@ class InputPages : public QWidget {
     void buildPage(int page);
     void buildSlot(PanelEditor& panel, int n);
     void showPage(int page);
+    [[nodiscard]] QWidget* sameFieldOn(int page, QWidget* focused) const;
 
     QTabBar* tabs_ = nullptr;
     std::array<QWidget*, kPageCount> pages_{};
@@ -73,6 +75,7 @@ class InputPages : public QWidget {
     std::array<QFrame*, kInputCount> delayFrames_{};
     int pageOnView_ = 0;
     bool applyingPointCount_ = false;
+    QWidget* focusOnShow_ = nullptr; // what takes focus when the next page is shown
 };
 
 } // namespace orvex

@@ -4,6 +4,7 @@
 #include "Twips.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
@@ -69,6 +70,9 @@ QWidget* create(Kind kind, const QString& caption, QWidget* parent) {
 
 void nameList(QWidget* list, const QString& name) {
     list->setAccessibleName(name); // what other platforms read
+    // The text field a screen reader lands in after an arrow key, for its Where Am I.
+    if (auto* combo = qobject_cast<QComboBox*>(list); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleName(name);
     auto* label = new QLabel(name, list->parentWidget());
     label->setObjectName(list->objectName() + QLatin1String("Name"));
     label->setBuddy(list);

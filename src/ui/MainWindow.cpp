@@ -10,6 +10,7 @@
 #include "OptionKeys.h"
 #include "Twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -96,21 +97,24 @@ constexpr ControlRow kControls[] = {
 // What each group button sets on all 64 inputs: the value its caption names, or for the two
 // boxes the setter's choice, tick (First) or clear (Second).
 using Choice = InputEditor::Choice;
+// What a screen reader says of each: what it does, and once it has, what it did.
 constexpr struct {
     const char* button;
     Attribute attribute;
     Choice choice;
+    const char* does;
 } kGroupCommands[] = {
-    {"alarm_btn", Attribute::FaultIndicator, Choice::Second},    // FAULT
-    {"indicator_btn", Attribute::FaultIndicator, Choice::First}, // INDICATOR
-    {"NO_btn", Attribute::InputType, Choice::First},
-    {"NC_btn", Attribute::InputType, Choice::Second},
-    {"manual_btn", Attribute::FaultType, Choice::First},
-    {"auto_btn", Attribute::FaultType, Choice::Second},
-    {"Buzzer_btn", Attribute::OutputType, Choice::First},
-    {"Bell_btn", Attribute::OutputType, Choice::Second},
-    {"bothnon_btn", Attribute::OutputBoth, Choice::Second}, // SINGLE
-    {"bothall_btn", Attribute::OutputBoth, Choice::First},  // BOTH
+    {"alarm_btn", Attribute::FaultIndicator, Choice::Second, "Makes every input an alarm input"},
+    {"indicator_btn", Attribute::FaultIndicator, Choice::First,
+     "Makes every input an indicator input"},
+    {"NO_btn", Attribute::InputType, Choice::First, "Sets every input to NO"},
+    {"NC_btn", Attribute::InputType, Choice::Second, "Sets every input to NC"},
+    {"manual_btn", Attribute::FaultType, Choice::First, "Sets every input's reset to Manual"},
+    {"auto_btn", Attribute::FaultType, Choice::Second, "Sets every input's reset to Auto"},
+    {"Buzzer_btn", Attribute::OutputType, Choice::First, "Sets every input's sounder to Buzzer"},
+    {"Bell_btn", Attribute::OutputType, Choice::Second, "Sets every input's sounder to Bell"},
+    {"bothnon_btn", Attribute::OutputBoth, Choice::Second, "Clears Both on every input"},
+    {"bothall_btn", Attribute::OutputBoth, Choice::First, "Ticks Both on every input"},
 };
 
 // The menu bar, left to right; a row without an entry is a command on the bar itself. The
@@ -340,11 +344,12 @@ void MainConfigWindow::takeControls(const BuiltControls& c) {
     comboRingback_ = c.get<EditableList>("ComboRingback");
     label3_ = c.get<QLabel>("Label3");
     nameList(cbbAutoAckTime_, QStringLiteral("Auto-acknowledge seconds"));
-    nameList(cbbFaultDelayTime_, QStringLiteral("Delay for all inputs"));
+    nameList(cbbFaultDelayTime_, QStringLiteral("Delay for all inputs, seconds"));
     nameList(comboRingback_, QStringLiteral("Ringback minutes"));
     c.get<QPushButton>("TimeAllChange")
         ->setAccessibleDescription(
             QStringLiteral("Gives every input the delay chosen in Delay for all inputs"));
+    describeGroupCommands(c);
     connect(chkAutoAck_, &QCheckBox::toggled, this, [this](bool on) { model_.setAutoAck(on); });
     connect(checkRefault_, &QCheckBox::toggled, this, [this](bool on) { model_.setReAlarm(on); });
     connect(chkRingback_, &QCheckBox::toggled, this, [this](bool on) { model_.setRingback(on); });
@@ -363,6 +368,25 @@ void MainConfigWindow::takeControls(const BuiltControls& c) {
                     history_->nameNext(name);
                     model_.setAll(g.attribute, g.choice);
                 });
+    }
+}
+
+// Qt 6.4 has no announcement to a screen reader; a change of the focused button's description is
+// spoken, politely, after what the button press itself makes it say. It is said once: the
+// description is what the button does again when focus moves on.
+void MainConfigWindow::describeGroupCommands(const BuiltControls& c) {
+    for (const auto& g : kGroupCommands) {
+        auto* button = c.get<QPushButton>(g.button);
+        const QString does = QLatin1String(g.does);
+        button->setAccessibleDescription(does);
+        connect(button, &QPushButton::clicked, button, [button, does] {
+            button->setAccessibleDescription(
+                does + QStringLiteral(". Done for all %1 inputs.").arg(kInputCount));
+        });
+        connect(qApp, &QApplication::focusChanged, button, [button, does](QWidget* old, QWidget*) {
+            if (old == button)
+                button->setAccessibleDescription(does);
+        });
     }
 }
 

@@ -76,6 +76,7 @@ class MainConfigWindow : public QMainWindow {
     void buildMenus();
     void buildEditMenu();
     void takeControls(const BuiltControls& controls);
+    void describeGroupCommands(const BuiltControls& controls);
     void runStartup();
 
     void render(const PanelEditor::Changes& changes);

@@ -75,7 +75,7 @@ def main():
             by_name = {}
             walk(app.getChildAtIndex(i), by_name, "")
             all_names |= set(by_name)
-        for expected in ("INPUT 5 contact NC", "INPUT 64 delay", "Current address",
+        for expected in ("INPUT 5 contact NC", "INPUT 64 delay, seconds", "Current address",
                          "New address", "Auto-acknowledge seconds Auto Ack. Setting"):
             if expected not in all_names:
                 faults.append(f'no control named "{expected}"')

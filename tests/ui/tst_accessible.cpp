@@ -128,6 +128,8 @@ class TestAccessible : public QObject {
     void namesSaySomething_data();
     void namesSaySomething();
     void setupDescriptionIsPlainText();
+    void groupCommandsSayWhatTheyDid();
+    void delayListsKeepTheirNameWhenTyped();
     void tabTellsOnlyTheOptionSelected_data();
     void tabTellsOnlyTheOptionSelected();
 
@@ -136,6 +138,32 @@ class TestAccessible : public QObject {
     std::unique_ptr<QSettings> store_;
     std::unique_ptr<PortSettings> settings_;
 };
+
+// A group command says what it does, and once pressed, what it did; moving on, it says what it
+// does again.
+void TestAccessible::groupCommandsSayWhatTheyDid() {
+    RecordingSink messages;
+    MainConfigWindow w(messages);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* nc = w.findChild<QPushButton*>(QStringLiteral("NC_btn"));
+    QCOMPARE(nc->accessibleDescription(), QStringLiteral("Sets every input to NC"));
+    nc->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(nc, Qt::Key_Space);
+    QCOMPARE(w.editor(64)->inputType(), QStringLiteral("NC"));
+    QCOMPARE(nc->accessibleDescription(),
+             QStringLiteral("Sets every input to NC. Done for all 64 inputs."));
+    QTest::keyClick(nc, Qt::Key_Tab);
+    QCOMPARE(nc->accessibleDescription(), QStringLiteral("Sets every input to NC"));
+}
+
+// The text field inside a delay list, where typing and the arrow keys go, has the list's name.
+void TestAccessible::delayListsKeepTheirNameWhenTyped() {
+    RecordingSink messages;
+    MainConfigWindow w(messages);
+    QCOMPARE(w.delayBox(7)->lineEdit()->accessibleName(), QStringLiteral("INPUT 7 delay, seconds"));
+}
 
 void TestAccessible::tabTellsOnlyTheOptionSelected_data() {
     QTest::addColumn<QString>("before"); // what changes the selections before the walk
@@ -200,8 +228,8 @@ void TestAccessible::everyWindowControlHasANameOfItsOwn() {
     w.show();
     const auto byName = controlsByName(w);
     // The walk reaches the hidden pages and the menus.
-    for (const char* reached :
-         {"INPUT 64 delay", "INPUT 57 sounder Both", "INPUT 57-64 rows", "Exit", "ReadConfig."})
+    for (const char* reached : {"INPUT 64 delay, seconds", "INPUT 57 sounder Both",
+                                "INPUT 57-64 rows", "Exit", "ReadConfig."})
         QVERIFY2(byName.contains(QLatin1String(reached)), reached);
     QCOMPARE(faults(byName), QStringList());
 }
@@ -227,9 +255,9 @@ void TestAccessible::namesSaySomething_data() {
     QTest::newRow("indicator of input 9") << "InputP9/ChkIndicator"
                                           << "INPUT 9 indicator";
     QTest::newRow("delay of input 5") << "ComboT5"
-                                      << "INPUT 5 delay";
+                                      << "INPUT 5 delay, seconds";
     QTest::newRow("delay of input 57") << "ComboT57"
-                                       << "INPUT 57 delay";
+                                       << "INPUT 57 delay, seconds";
     QTest::newRow("current address") << "TextAddrNow"
                                      << "Current address";
     QTest::newRow("new address") << "TextAddrNew"
@@ -239,7 +267,7 @@ void TestAccessible::namesSaySomething_data() {
     QTest::newRow("ringback") << "ComboRingback"
                               << "Ringback minutes Ringback";
     QTest::newRow("all delays") << "cbbFaultDelayTime"
-                                << "Delay for all inputs Input Delay";
+                                << "Delay for all inputs, seconds Input Delay";
     QTest::newRow("point count") << "OptNoInput24"
                                  << "24 points";
 }

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QtTest>
 
@@ -139,6 +140,8 @@ class TestKeyboard : public QObject {
     void mnemonicsDoNotClash();
     void focusIndicatorContrast_data();
     void focusIndicatorContrast();
+    void pageKeysKeepTheField_data();
+    void pageKeysKeepTheField();
 };
 
 // The first stop is a control one can see, not the surface the controls stand on.
@@ -430,6 +433,55 @@ void TestKeyboard::focusIndicatorContrast() {
                                           .arg(line)
                                           .arg(area.width())
                                           .arg(area.height())));
+}
+
+void TestKeyboard::pageKeysKeepTheField_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+    const int down = Qt::Key_PageDown, up = Qt::Key_PageUp;
+    QTest::newRow("an option, to the next page") << "InputP1/OptNc" << down << "InputP17/OptNc";
+    QTest::newRow("back from page 2") << "InputP18/OptNc" << up << "InputP2/OptNc";
+    QTest::newRow("a box, the second column") << "InputP12/ChkBoth" << down << "InputP20/ChkBoth";
+    QTest::newRow("a delay list") << "ComboT19" << up << "ComboT3";
+    // Input 33 is NO: the pair's selected option, where Tab would land.
+    QTest::newRow("an option not selected there") << "InputP25/OptNc" << down << "InputP33/OptNo";
+    QTest::newRow("the rows' scroll bar") << "VScroll1@2" << down << "VScroll1@3";
+}
+
+// Ctrl+PgDn and Ctrl+PgUp turn the page with focus on the same field of the input in the same
+// row, in one move: what a screen reader is told is that field, not the top of the window.
+void TestKeyboard::pageKeysKeepTheField() {
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    Window t;
+    t.w.state().selectPointCount(PointCount::P64);
+    for (int n = 1; n <= 32; ++n)
+        t.w.state().setInput(n, Attribute::InputType, InputEditor::Choice::Second); // NC
+    const auto at = [&t](const QString& name) -> QWidget* {
+        if (name.contains(QLatin1Char('@'))) {
+            const int page = name.section(QLatin1Char('@'), 1).toInt() - 1;
+            return t.w.pages()->scrollBar(page);
+        }
+        return t.find(name);
+    };
+    QWidget* start = at(from);
+    t.w.pages()->showInput(from.startsWith(QLatin1String("VScroll"))
+                               ? 17
+                               : from.section(QLatin1Char('/'), 0, 0)
+                                     .remove(QLatin1String("InputP"))
+                                     .remove(QLatin1String("ComboT"))
+                                     .toInt());
+    start->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), start);
+    int changes = 0;
+    const auto counting =
+        connect(qApp, &QApplication::focusChanged, this, [&changes] { ++changes; });
+    QTest::keyClick(start, Qt::Key(key), Qt::ControlModifier);
+    disconnect(counting);
+    QFETCH(QString, to);
+    QCOMPARE(QApplication::focusWidget(), at(to));
+    QCOMPARE(changes, 1);
 }
 
 QTEST_MAIN(TestKeyboard)
