@@ -2,12 +2,13 @@
 
 #include <QEvent>
 #include <QMargins>
+#include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvex {
 
@@ -28,47 +29,54 @@ void fitFrame(QWidget& window) {
         return;
     // The frame's own borders stay as they are; only the client area changes size.
     const QSize borders = frame.size() - window.size();
-    window.resize(fitted.size() - borders);
+    window.resize(
+        clientSizeToFit(fitted.size(), frame.size(), borders, screen->devicePixelRatio()));
     window.move(fitted.topLeft()); // a top-level's position is its frame's
 }
 
 // Fits the window again whenever its frame margins differ from those it was last fitted with.
-// The window manager tells them after the window is mapped; Qt learns them around the move,
-// resize or activation that framing causes, but not always before that event is delivered, so
-// each such event is followed by one more look a little later.
+// The window manager tells them after the window is mapped; Qt learns them with the move, resize,
+// expose or activation that framing causes, which reach the widget or its native window.
 class FrameWatcher : public QObject {
   public:
     static constexpr const char* kName = "orvex_frame_watcher";
 
     explicit FrameWatcher(QWidget& window) : QObject(&window), window_(window) {
         setObjectName(QLatin1String(kName));
-        settle_.setSingleShot(true);
-        settle_.setInterval(100);
-        connect(&settle_, &QTimer::timeout, this, &FrameWatcher::check);
         window.installEventFilter(this);
+        watchHandle();
         refit();
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &window_) {
-            switch (event->type()) {
-            case QEvent::Move:
-            case QEvent::Resize:
-            case QEvent::Show:
-            case QEvent::ScreenChangeInternal:
-            case QEvent::WindowActivate:
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::WinIdChange:
+            watchHandle();
+            [[fallthrough]];
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Expose:
+        case QEvent::ScreenChangeInternal:
+        case QEvent::WindowActivate:
+            if (watched == &window_ || watched == handle_)
                 check();
-                settle_.start();
-                break;
-            default:
-                break;
-            }
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
 
   private:
+    void watchHandle() {
+        QWindow* handle = window_.windowHandle();
+        if (!handle || handle == handle_)
+            return;
+        handle_ = handle;
+        handle->installEventFilter(this);
+    }
     QMargins margins() const {
         const QWindow* handle = window_.windowHandle();
         return handle ? handle->frameMargins() : QMargins();
@@ -83,11 +91,23 @@ class FrameWatcher : public QObject {
     }
 
     QWidget& window_;
+    QPointer<QWindow> handle_;
     QMargins fittedWith_;
-    QTimer settle_;
 };
 
 } // namespace
+
+QSize clientSizeToFit(const QSize& fitted, const QSize& frame, const QSize& borders,
+                      qreal devicePixelRatio) {
+    QSize client = fitted - borders;
+    if (devicePixelRatio != std::floor(devicePixelRatio)) {
+        if (fitted.width() < frame.width())
+            client.rwidth() -= 1;
+        if (fitted.height() < frame.height())
+            client.rheight() -= 1;
+    }
+    return client;
+}
 
 QRect fitOnScreen(const QRect& frame, const QRect& available) {
     const int width = std::min(frame.width(), available.width());

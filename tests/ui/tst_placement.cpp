@@ -16,6 +16,8 @@ class TestPlacement : public QObject {
     void fitOnScreen_data();
     void fitOnScreen();
     void keepsAShownWindowOnScreen();
+    void clientSizeAtFractionalScales_data();
+    void clientSizeAtFractionalScales();
 };
 
 void TestPlacement::fitOnScreen_data() {
@@ -63,6 +65,32 @@ void TestPlacement::keepsAShownWindowOnScreen() {
                             .arg(w.frameGeometry().y())
                             .arg(w.frameGeometry().width())
                             .arg(w.frameGeometry().height())));
+}
+
+void TestPlacement::clientSizeAtFractionalScales_data() {
+    QTest::addColumn<QSize>("fitted");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("cut to the area at 150 %")
+        << QSize(966, 720) << QSize(966, 761) << 1.5 << QSize(964, 688);
+    QTest::newRow("cut at 125 %") << QSize(1280, 720) << QSize(1300, 761) << 1.25
+                                  << QSize(1277, 688);
+    QTest::newRow("cut at 100 %: exact")
+        << QSize(1024, 600) << QSize(1100, 761) << 1.0 << QSize(1022, 569);
+    QTest::newRow("cut at 200 %: exact")
+        << QSize(960, 540) << QSize(966, 761) << 2.0 << QSize(958, 509);
+    QTest::newRow("not cut at 150 %")
+        << QSize(966, 761) << QSize(966, 761) << 1.5 << QSize(964, 730);
+}
+
+// Sizes cut to the area come a pixel short at a fractional scale, so that their rounding on the
+// way to the screen cannot take the frame past it; others keep their size exactly.
+void TestPlacement::clientSizeAtFractionalScales() {
+    QFETCH(QSize, fitted);
+    QFETCH(QSize, frame);
+    QFETCH(qreal, scale);
+    QTEST(clientSizeToFit(fitted, frame, QSize(2, 31), scale), "client");
 }
 
 QTEST_MAIN(TestPlacement)
