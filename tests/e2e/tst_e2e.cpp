@@ -1,5 +1,7 @@
 #include "ConfigFile.h"
+#include "Dialogs.h"
 #include "Encoding.h"
+#include "FileCommands.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
 #include "Messages.h"
@@ -123,6 +125,7 @@ class TestEndToEnd : public QObject {
     void writeFromFreshStart();
     void readThenWriteBack_data();
     void readThenWriteBack();
+    void savedAfterAReadIsWhatThePanelHolds();
     void changeAddressThenWrite();
     void noAnswer();
     void splitReply();
@@ -205,6 +208,39 @@ void TestEndToEnd::readThenWriteBack() {
     QTRY_COMPARE_WITH_TIMEOUT(p.texts().size(), 2, 3000);
     QCOMPARE(p.texts().last(), QStringLiteral("DOWNLOAD COMPLETED"));
     QTRY_COMPARE(panel.notices(), QStringList{QStringLiteral("image ") + imageHex(img)});
+}
+
+// Save As after a read keeps what the panel holds: orvexctl finds the file and the panel the
+// same, and closing asks nothing, the configuration being the panel's.
+void TestEndToEnd::savedAfterAReadIsWhatThePanelHolds() {
+    struct SaveTo : Dialogs {
+        QString path;
+        int asked = 0;
+        QString fileToOpen(QWidget*) override { return {}; }
+        QString fileToSave(QWidget*, const QString&, bool) override { return path; }
+        BeforeClose askBeforeClose(QWidget*) override {
+            ++asked;
+            return BeforeClose::Cancel;
+        }
+        bool print(QWidget*, QTextDocument&) override { return false; }
+    } dialogs;
+    dialogs.path = dir_->filePath(QStringLiteral("site.json"));
+    Panel panel(dir_->path(),
+                {QStringLiteral("--demo"), QStringLiteral("--address"), QStringLiteral("12")});
+    usePort(panel.link());
+    Running p(*store_);
+    p.window.setDialogs(dialogs);
+    p.window.readAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("UPLOAD COMPLETED")}, 3000);
+    QVERIFY(p.window.files().mayClose());
+    QCOMPARE(dialogs.asked, 0);
+    QVERIFY(p.window.files().saveAs());
+    p.program.link().controller().releasePort(); // as choosing another port in Setup does
+    const Run diff =
+        orvexctl(dir_->path(), {QStringLiteral("diff"), dialogs.path, QStringLiteral("panel"),
+                                QStringLiteral("-d"), panel.link()});
+    QVERIFY2(diff.status == 0, qPrintable(diff.err));
+    QVERIFY2(diff.err.contains(QStringLiteral("same")), qPrintable(diff.err));
 }
 
 void TestEndToEnd::changeAddressThenWrite() {
