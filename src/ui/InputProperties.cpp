@@ -100,7 +100,10 @@ void styleOption(QRadioButton* option) {
 }
 
 QFont labelFont() {
-    QFont font(QStringLiteral("Segoe UI")); // the nearest family stands in where it is missing
+    // Where Segoe UI is missing (Linux, wine), the window's own sans face stands in, and not
+    // whatever the system picks, which under wine is a serif.
+    QFont font;
+    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")});
     font.setPointSizeF(9.75);
     font.setBold(true);
     return font;

@@ -73,6 +73,9 @@ void TestWineWindow::captionsFitOnWindows() {
     r.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&r.window));
     QCOMPARE(test::clippedCaptions(&r.window).join(QLatin1Char('\n')), QString());
+    // To look at: ORVEX_SCREENSHOT=file.png.
+    if (const QString shot = qEnvironmentVariable("ORVEX_SCREENSHOT"); !shot.isEmpty())
+        QVERIFY(r.window.grab().save(shot));
     PortSettings settings(*store_);
     SetupDialog setup(r.messages, settings);
     setup.show();
