@@ -5,7 +5,7 @@
 namespace orvex {
 
 Program::Program(QSettings& store, MessageSink& messages)
-    : messages_(messages), settings_(store), window_(messages),
+    : messages_(messages), dialogs_(&store), settings_(store), window_(messages),
       port_(makeSerialPort([this](int n) { return settings_.devicePathForPort(n); })),
       link_(window_, *port_, sleeper_, settings_, [this] {
           SetupDialog* setup = SetupDialog::showOnce(messages_, settings_, &window_);
@@ -15,6 +15,7 @@ Program::Program(QSettings& store, MessageSink& messages)
     port_->setPortForDevice(
         [this](const QString& device) { return settings_.portOpening(device); });
     link_.listenTo(*port_);
+    window_.setDialogs(dialogs_);
 }
 
 } // namespace orvex

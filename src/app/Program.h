@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppLink.h"
+#include "Dialogs.h"
 #include "MainWindow.h"
 #include "NotifyingPort.h"
 #include "PortSettings.h"
@@ -25,6 +26,8 @@ class Program {
 
   private:
     MessageSink& messages_;
+    // The system's dialogs, which remember the last folder in the settings store.
+    ModalDialogs dialogs_;
     PortSettings settings_;
     MainConfigWindow window_;
     std::unique_ptr<NotifyingPort> port_;
