@@ -1,5 +1,7 @@
 #include "AppLink.h"
+#include "EditHistory.h"
 #include "Encoding.h"
+#include "FileCommands.h"
 #include "Frames.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
@@ -120,10 +122,13 @@ void TestAppLink::writeSendsWhatTheWindowShows() {
     QVERIFY(f.window.timer()->isActive());
     QCOMPARE(f.link.controller().state(), LinkState::Download);
 
+    QVERIFY(!f.window.history().isClean());
     f.arrive(Bytes{1, 0x21, 0, 0});
     QCOMPARE(texts(f), QStringList{QStringLiteral("DOWNLOAD COMPLETED")});
     QCOMPARE(f.messages.messages[0].icon, MessageSink::Icon::Information);
     QCOMPARE(f.link.controller().state(), LinkState::Idle);
+    // The panel holds what is on screen: closing has nothing to ask.
+    QVERIFY(f.window.history().isClean());
 }
 
 void TestAppLink::writeWithValidationFailureSendsNothing() {
@@ -153,6 +158,11 @@ void TestAppLink::readSetsTheWindow() {
     QCOMPARE(f.window.editor(17)->inputType(), QStringLiteral("NC"));
     QCOMPARE(f.window.currentModel().global.pointCount, PointCount::P48);
     QVERIFY(!f.window.timer()->isActive());
+    // One step to undo, and what is on screen is the panel's, as the sheet says.
+    QCOMPARE(f.window.history().stack().undoText(), QStringLiteral("Read"));
+    QVERIFY(f.window.history().isClean());
+    QCOMPARE(f.window.files().sheet().header[2].value,
+             QStringLiteral("panel at address 9 on Com1"));
 
     // The next write goes to the address the panel answered from.
     f.window.writeAction()->trigger();
@@ -162,11 +172,13 @@ void TestAppLink::readSetsTheWindow() {
 
 void TestAppLink::changeAddress() {
     Fixture f;
+    f.window.editor(3)->setInputType(QStringLiteral("NC"));
     f.window.newAddressBox()->setText(QStringLiteral("2"));
     f.window.changeButton()->click();
     QCOMPARE(f.port.sent, std::vector<Bytes>{BuildAddressChange(1, 2)});
     QCOMPARE(f.window.currentAddressBox()->text(), QStringLiteral("2"));
     QCOMPARE(texts(f), QStringList{QStringLiteral("DOWNLOAD COMPLETED")});
+    QVERIFY(!f.window.history().isClean()); // the configuration on screen was not written
     QVERIFY2(f.messages.messages[0].detail.contains(
                  QStringLiteral("The panel does not confirm an address change")),
              qPrintable(f.messages.messages[0].detail));
