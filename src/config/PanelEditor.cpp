@@ -147,17 +147,23 @@ void PanelEditor::applyTime(const TimeCodeEffect& e, Switched& s) {
     }
 }
 
-void PanelEditor::decode(std::uint8_t address, const ReadImage& readImage) {
-    Edit edit(*this);
-    const DecodedImage d = DecodeImage(imageOf(readImage));
-    setCurrentAddress(address);
-    for (const Attribute a : kAttributes) // the order matters, see Attribute
+// Every input's five words through the editor's setters, attribute by attribute (the order
+// matters, see Attribute), as a read sets them.
+void PanelEditor::setWords(const std::function<const InputWords&(int n)>& wordsOf) {
+    for (const Attribute a : kAttributes)
         for (int n = 1; n <= kInputCount; ++n) {
-            const Word w = d.words[index(n)].word(a);
+            const Word w = wordsOf(n).word(a);
             setInput(n, a,
                      w == InputEditor::choiceWord(a, Choice::First) ? Choice::First
                                                                     : Choice::Second);
         }
+}
+
+void PanelEditor::decode(std::uint8_t address, const ReadImage& readImage) {
+    Edit edit(*this);
+    const DecodedImage d = DecodeImage(imageOf(readImage));
+    setCurrentAddress(address);
+    setWords([&d](int n) -> const InputWords& { return d.words[index(n)]; });
     touchGlobals();
     if (d.autoAck)
         setAutoAck(*d.autoAck);
@@ -178,13 +184,7 @@ void PanelEditor::decode(std::uint8_t address, const ReadImage& readImage) {
 
 void PanelEditor::load(const ConfigModel& m) {
     Edit edit(*this);
-    for (const Attribute a : kAttributes) // the order matters, see Attribute
-        for (int n = 1; n <= kInputCount; ++n) {
-            const Word w = m.inputs[index(n)].word(a);
-            setInput(n, a,
-                     w == InputEditor::choiceWord(a, Choice::First) ? Choice::First
-                                                                    : Choice::Second);
-        }
+    setWords([&m](int n) -> const InputWords& { return m.inputs[index(n)]; });
     touchGlobals();
     setAutoAck(m.global.autoAck);
     autoAck_.selected = m.global.autoAckTime;

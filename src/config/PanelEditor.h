@@ -121,6 +121,7 @@ class PanelEditor {
 
     static std::size_t index(int n) { return static_cast<std::size_t>(n - 1); }
     void setSwitch(Switched& s, bool ticked);
+    void setWords(const std::function<const InputWords&(int n)>& wordsOf);
     void applyTime(const TimeCodeEffect& e, Switched& s);
     void touchInput(int n) { pending_.inputs.set(index(n)); }
     void touchDelay(int n) { pending_.delays.set(index(n)); }
