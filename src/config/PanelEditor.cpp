@@ -216,20 +216,24 @@ void PanelEditor::restore(const Snapshot& s) {
 }
 
 ConfigModel PanelEditor::model() const {
+    return snapshot().model();
+}
+
+ConfigModel PanelEditor::Snapshot::model() const {
     ConfigModel m;
     for (int n = 1; n <= kInputCount; ++n) {
         InputSettings& in = m.inputs[index(n)];
-        static_cast<InputWords&>(in) = input(n).words();
-        in.delay = delay(n);
+        static_cast<InputWords&>(in) = inputs[index(n)].words();
+        in.delay = delays[index(n)];
     }
     GlobalSettings& g = m.global;
-    g.pointCount = pointCount_;
-    g.flashRate = flashRate_;
-    g.autoAck = autoAck_.on;
-    g.autoAckTime = autoAck_.selected;
-    g.ringback = ringback_;
-    g.reAlarm = reAlarm_.on;
-    g.ringbackTime = reAlarm_.selected;
+    g.pointCount = pointCount;
+    g.flashRate = flashRate;
+    g.autoAck = autoAck.on;
+    g.autoAckTime = autoAck.selected;
+    g.ringback = ringback;
+    g.reAlarm = reAlarm.on;
+    g.ringbackTime = reAlarm.selected;
     return m;
 }
 

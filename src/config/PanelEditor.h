@@ -153,6 +153,8 @@ struct PanelEditor::Snapshot {
     Switched autoAck;
     bool ringback;
     Switched reAlarm;
+    // What encoding reads of it.
+    [[nodiscard]] ConfigModel model() const;
     bool operator==(const Snapshot&) const = default;
 };
 

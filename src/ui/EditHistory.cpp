@@ -7,17 +7,6 @@
 
 namespace orvex {
 
-namespace {
-
-// What a snapshot holds as a model, to name the change by.
-ConfigModel modelOf(const PanelEditor::Snapshot& s) {
-    PanelEditor scratch;
-    scratch.restore(s);
-    return scratch.model();
-}
-
-} // namespace
-
 class EditHistory::Step : public QUndoCommand {
   public:
     Step(EditHistory& history, PanelEditor::Snapshot before, PanelEditor::Snapshot after,
@@ -50,7 +39,7 @@ void EditHistory::record(const PanelEditor::Changes&) {
     if (now == last_)
         return;
     PanelEditor::Snapshot before = std::exchange(last_, now);
-    const QString shown = name.isEmpty() ? nameOf(modelOf(before), modelOf(now)) : name;
+    const QString shown = name.isEmpty() ? nameOf(before.model(), now.model()) : name;
     stack_.push(new Step(*this, std::move(before), std::move(now), shown));
 }
 
