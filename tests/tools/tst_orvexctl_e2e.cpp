@@ -730,6 +730,7 @@ void TestOrvexCtlEndToEnd::outsideTextIsEscaped_data() {
     const QList<std::array<const char*, 2>> kinds{
         {"a -d device", "\"$ORVEXCTL\" read -q -d \"/tmp/x${X}orvexctl: UPLOAD COMPLETED\""},
         {"a file name", "\"$ORVEXCTL\" show \"$D/f${X}orvexctl: ok.json\""},
+        {"an output folder", "\"$ORVEXCTL\" read -q -d /none -o \"$D/n${X}orvexctl: ok/x.json\""},
         {"a command", "\"$ORVEXCTL\" \"frob${X}orvexctl: ok\""},
         {"a bound device", "\"$ORVEXCTL\" ports --bind 3 \"/dev/null${X}orvexctl: ok\""},
         // A key of a file, read from standard input, written with JSON's escape for $X.

@@ -287,8 +287,9 @@ int writable(const QString& path) {
         return fail(
             kUsage,
             QStringLiteral("%1: not a regular file; -o takes a file or '-'").arg(outside(path)));
+    // The problem names the path, and its folder, as given: escaped whole, as one line.
     if (const WriteProblem problem = checkReplaceable(path))
-        return fail(kCannotWrite, *problem);
+        return fail(kCannotWrite, outside(*problem));
     return kOk;
 }
 
@@ -300,7 +301,7 @@ int save(const ConfigFile& config, const QString& path) {
         return kOk;
     }
     if (const WriteProblem problem = writeWhole(path, json))
-        return fail(kCannotWrite, *problem);
+        return fail(kCannotWrite, outside(*problem));
     return kOk;
 }
 
