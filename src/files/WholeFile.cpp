@@ -27,22 +27,20 @@ FileRead readRegularFile(const QString& path) {
     using Problem = FileRead::Problem;
     const QFileInfo info(path);
     if (!info.exists())
-        return {Problem::Missing, QStringLiteral("%1: No such file").arg(path), {}};
+        return {Problem::Missing, QStringLiteral("No such file"), {}};
     if (!info.isFile())
-        return {Problem::NotRegular, QStringLiteral("%1: not a regular file").arg(path), {}};
+        return {Problem::NotRegular, QStringLiteral("not a regular file"), {}};
     if (info.size() > kMaxConfigFileSize)
         return {Problem::TooBig,
-                QStringLiteral("%1: larger than any configuration (%2 bytes)")
-                    .arg(path)
-                    .arg(info.size()),
+                QStringLiteral("larger than any configuration (%1 bytes)").arg(info.size()),
                 {}};
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return {Problem::Unreadable, QStringLiteral("%1: %2").arg(path, f.errorString()), {}};
+        return {Problem::Unreadable, f.errorString(), {}};
     // It may have grown since it was looked at.
     QByteArray bytes = f.read(kMaxConfigFileSize + 1);
     if (bytes.size() > kMaxConfigFileSize)
-        return {Problem::TooBig, QStringLiteral("%1: larger than any configuration").arg(path), {}};
+        return {Problem::TooBig, QStringLiteral("larger than any configuration"), {}};
     return {Problem::None, QString(), std::move(bytes)};
 }
 

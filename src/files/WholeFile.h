@@ -15,7 +15,7 @@ constexpr qint64 kMaxConfigFileSize = 1 << 20;
 struct FileRead {
     enum class Problem { None, Missing, NotRegular, TooBig, Unreadable };
     Problem problem = Problem::None;
-    QString told; // "panel.json: No such file", naming the path as given
+    QString reason; // "No such file", which the caller tells after the path
     QByteArray bytes;
 };
 [[nodiscard]] FileRead readRegularFile(const QString& path);

@@ -44,7 +44,8 @@ void FileCommands::open() {
         return;
     files::FileRead read = files::readRegularFile(path);
     if (read.problem != files::FileRead::Problem::None)
-        return tellFailure(QStringLiteral("The file was not opened."), read.told);
+        return tellFailure(QStringLiteral("The file was not opened."),
+                           path + QStringLiteral(": ") + read.reason);
     auto parsed = files::fromJson(read.bytes, path);
     if (const auto* e = std::get_if<files::FileError>(&parsed))
         return tellFailure(QStringLiteral("The file was not opened."), e->text());

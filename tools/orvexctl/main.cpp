@@ -240,8 +240,7 @@ std::variant<QByteArray, int> readInput(const QString& path) {
         FileRead r = readRegularFile(path);
         if (r.problem == FileRead::Problem::None)
             return std::move(r.bytes);
-        // The path escaped whole, as it heads the message.
-        QString told = outside(path) + outside(r.told.mid(path.size()));
+        QString told = outside(path) + QStringLiteral(": ") + outside(r.reason);
         if (r.problem == FileRead::Problem::NotRegular)
             told += QStringLiteral(" (a device needs -d)");
         return fail(kBadFile, told);
