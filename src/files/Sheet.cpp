@@ -14,34 +14,37 @@ QString onOff(bool on) {
     return on ? QStringLiteral("On") : QStringLiteral("Off");
 }
 
-// "On, 30 s", "Off"; the number alone for a table, empty where there is none.
-SheetField timed(const QString& name, const QString& unitName, bool on, Position p,
-                 const char* unit) {
-    SheetField f{name, onOff(on), name, onOff(on)};
-    if (on)
-        f.value += p ? QStringLiteral(", %1 %2").arg(*p + 1).arg(QLatin1String(unit))
-                     : QStringLiteral(", no time chosen");
-    f.plainName = unitName;
-    f.plain = on && p ? QString::number(*p + 1) : QString();
-    return f;
+// "On, 30 s", "Off": the time with its switch, as the window shows them.
+QString timed(bool on, Position p, const char* unit) {
+    if (!on)
+        return onOff(on);
+    return p ? QStringLiteral("On, %1 %2").arg(*p + 1).arg(QLatin1String(unit))
+             : QStringLiteral("On, no time chosen");
+}
+
+// The time alone, for a table: a bare number, empty when off or none is chosen.
+QString timeNumber(bool on, Position p) {
+    return on && p ? QString::number(*p + 1) : QString();
+}
+
+// A setting's time as a table's column of its own; pages show it with its switch.
+SheetField timeColumn(const QString& name, bool on, Position p) {
+    return {name, QString(), name, timeNumber(on, p)};
 }
 
 QList<SheetField> settingsOf(const GlobalSettings& g) {
     const QString rate = QString::number(msOf(g.flashRate));
-    const SheetField autoAck = timed(QStringLiteral("Auto Ack."), QStringLiteral("Auto Ack. (s)"),
-                                     g.autoAck, g.autoAckTime, "s");
-    const SheetField reAlarm =
-        timed(QStringLiteral("RingbackReAlarm"), QStringLiteral("RingbackReAlarm (min)"), g.reAlarm,
-              g.ringbackTime, "min");
+    const QString autoAck = QStringLiteral("Auto Ack.");
+    const QString reAlarm = QStringLiteral("RingbackReAlarm");
+    const QString ringback = QStringLiteral("Ringback");
     return {
         {QStringLiteral("Flash rate"), rate + QStringLiteral(" ms"),
          QStringLiteral("Flash rate (ms)"), rate},
-        {autoAck.name, autoAck.value, autoAck.name, onOff(g.autoAck)},
-        {autoAck.plainName, QString(), autoAck.plainName, autoAck.plain},
-        {QStringLiteral("Ringback"), onOff(g.ringback), QStringLiteral("Ringback"),
-         onOff(g.ringback)},
-        {reAlarm.name, reAlarm.value, reAlarm.name, onOff(g.reAlarm)},
-        {reAlarm.plainName, QString(), reAlarm.plainName, reAlarm.plain},
+        {autoAck, timed(g.autoAck, g.autoAckTime, "s"), autoAck, onOff(g.autoAck)},
+        timeColumn(QStringLiteral("Auto Ack. (s)"), g.autoAck, g.autoAckTime),
+        {ringback, onOff(g.ringback), ringback, onOff(g.ringback)},
+        {reAlarm, timed(g.reAlarm, g.ringbackTime, "min"), reAlarm, onOff(g.reAlarm)},
+        timeColumn(QStringLiteral("RingbackReAlarm (min)"), g.reAlarm, g.ringbackTime),
     };
 }
 
