@@ -78,16 +78,21 @@ bool FileCommands::saveAs() {
 }
 
 // Whole or not at all, keeping an old file's owner, group and mode: the old file stays as it
-// was when anything fails.
+// was when anything fails, and the failure is told.
+bool FileCommands::writeOrTell(const QString& path, const QByteArray& bytes,
+                               const QString& failed) {
+    files::WriteProblem problem = files::checkReplaceable(path);
+    if (!problem)
+        problem = files::writeWhole(path, bytes);
+    if (problem)
+        tellFailure(failed, *problem);
+    return !problem;
+}
+
 bool FileCommands::saveTo(const QString& path) {
-    if (const files::WriteProblem p = files::checkReplaceable(path)) {
-        tellFailure(QStringLiteral("The file was not saved."), *p);
+    if (!writeOrTell(path, files::toJson(configuration()),
+                     QStringLiteral("The file was not saved.")))
         return false;
-    }
-    if (const files::WriteProblem p = files::writeWhole(path, files::toJson(configuration()))) {
-        tellFailure(QStringLiteral("The file was not saved."), *p);
-        return false;
-    }
     matches(QStringLiteral("file ") + QFileInfo(path).absoluteFilePath());
     return true;
 }
@@ -115,11 +120,6 @@ void FileCommands::exportPdf() {
 }
 
 bool FileCommands::exportPdfTo(const QString& path) {
-    if (const files::WriteProblem p = files::checkReplaceable(path)) {
-        tellFailure(QStringLiteral("The PDF was not written."), *p);
-        return false;
-    }
-    // Made beside the file and put in its place whole, as a configuration is.
     QTextDocument document;
     setSheet(document, sheet());
     QByteArray pdf;
@@ -131,11 +131,7 @@ bool FileCommands::exportPdfTo(const QString& path) {
         writer.setCreator(QStringLiteral("orvex-config"));
         printSheet(document, writer);
     }
-    if (const files::WriteProblem p = files::writeWhole(path, pdf)) {
-        tellFailure(QStringLiteral("The PDF was not written."), *p);
-        return false;
-    }
-    return true;
+    return writeOrTell(path, pdf, QStringLiteral("The PDF was not written."));
 }
 
 bool FileCommands::mayClose() {

@@ -45,6 +45,7 @@ class FileCommands : public QObject {
 
   private:
     bool saveTo(const QString& path);
+    bool writeOrTell(const QString& path, const QByteArray& bytes, const QString& failed);
     [[nodiscard]] QString suggestedName(const char* extension) const;
     void tellFailure(const QString& text, const QString& detail);
 
