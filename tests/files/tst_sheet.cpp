@@ -1,6 +1,7 @@
 #include "ConfigFile.h"
 #include "Encoding.h"
 #include "Sheet.h"
+#include "Texts.h"
 
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -95,13 +96,6 @@ QString crcOf(const ConfigImage& image) {
     return QStringLiteral("%1").arg(crc, 4, 16, QLatin1Char('0')).toUpper();
 }
 
-QStringList cells(std::initializer_list<const char*> texts) {
-    QStringList out;
-    for (const char* t : texts)
-        out << QString::fromUtf8(t);
-    return out;
-}
-
 QString identityOf(const ConfigFile& f) {
     return QStringLiteral("CRC-16 ") + crcOf(std::get<ConfigImage>(EncodeConfiguration(f.model)));
 }
@@ -140,18 +134,18 @@ void TestSheet::onlyTheInputsInUseInTheWindowsWords() {
     const QList<QStringList> rows = inputRows(rendered(panel24(), format), format);
     QCOMPARE(rows.size(), 24);
     const QList<QStringList> expected{
-        cells({"1", "Alarm", "NC", "Manual", "Buzzer", "0"}),
-        cells({"2", "Alarm", "NO", "Manual", "Buzzer", "0"}),
-        cells({"3", "Alarm", "NO", "Manual", "Both", "0"}),
-        cells({"4", "Alarm", "NO", "Manual", "Buzzer", "0"}),
-        cells({"5", "Alarm", "NO", "Auto", "Bell", "0"}),
-        cells({"6", "Alarm", "NO", "Manual", "Buzzer", "1.4"}),
-        cells({"7", "Alarm", "NO", "Manual", "Buzzer", "0"}),
-        cells({"8", "Alarm", "NO", "Manual", "Buzzer", "0"}),
+        test::texts({"1", "Alarm", "NC", "Manual", "Buzzer", "0"}),
+        test::texts({"2", "Alarm", "NO", "Manual", "Buzzer", "0"}),
+        test::texts({"3", "Alarm", "NO", "Manual", "Both", "0"}),
+        test::texts({"4", "Alarm", "NO", "Manual", "Buzzer", "0"}),
+        test::texts({"5", "Alarm", "NO", "Auto", "Bell", "0"}),
+        test::texts({"6", "Alarm", "NO", "Manual", "Buzzer", "1.4"}),
+        test::texts({"7", "Alarm", "NO", "Manual", "Buzzer", "0"}),
+        test::texts({"8", "Alarm", "NO", "Manual", "Buzzer", "0"}),
     };
     for (qsizetype i = 0; i < expected.size(); ++i)
         QCOMPARE(rows[i], expected[i]);
-    QCOMPARE(rows[16], cells({"17", "Indicator", "NO", "Manual", "Buzzer", "0"}));
+    QCOMPARE(rows[16], test::texts({"17", "Indicator", "NO", "Manual", "Buzzer", "0"}));
     QCOMPARE(rows[23].first(), QStringLiteral("24"));
 }
 
@@ -227,7 +221,7 @@ void TestSheet::csvIsOneTable() {
     QCOMPARE(lines.size(), 1 + 64);
     const QStringList titles = lines[0].split(QLatin1Char(','));
     QCOMPARE(titles.mid(0, 6),
-             cells({"Input", "Role", "Contact", "Reset", "Sounder", "Delay (s)"}));
+             test::texts({"Input", "Role", "Contact", "Reset", "Sounder", "Delay (s)"}));
     const qsizetype rate = titles.indexOf(QStringLiteral("Flash rate (ms)"));
     QVERIFY(rate > 0);
     for (qsizetype i = 1; i < lines.size(); ++i) {

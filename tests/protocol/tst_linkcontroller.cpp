@@ -3,6 +3,7 @@
 #include "Numbers.h"
 #include "OutsideText.h"
 #include "TestHex.h"
+#include "Texts.h"
 
 #include <QtTest>
 
@@ -14,13 +15,6 @@ Q_DECLARE_METATYPE(orvex::LinkState)
 Q_DECLARE_METATYPE(orvex::LineErrors)
 
 namespace {
-
-QStringList strings(std::initializer_list<const char*> items) {
-    QStringList out;
-    for (const char* i : items)
-        out << QString::fromLatin1(i);
-    return out;
-}
 
 QString hex(const Bytes& b) {
     return QString::fromLatin1(orvex::test::hex(b));
@@ -321,27 +315,27 @@ void TestLinkController::stateTable_data() {
     const auto up = LinkState::Upload;
     const auto down = LinkState::Download;
     const QStringList none;
-    const QStringList frames = strings({"51", "35", "42"});
-    const QStringList done = strings({"DOWNLOAD COMPLETED"});
+    const QStringList frames = test::texts({"51", "35", "42"});
+    const QStringList done = test::texts({"DOWNLOAD COMPLETED"});
 
-    QTest::newRow("idle read") << idle << "read" << up << none << strings({"4"}) << 0;
-    QTest::newRow("upload read") << up << "read" << up << none << strings({"4"}) << 0;
-    QTest::newRow("download read") << down << "read" << up << none << strings({"4"}) << 0;
+    QTest::newRow("idle read") << idle << "read" << up << none << test::texts({"4"}) << 0;
+    QTest::newRow("upload read") << up << "read" << up << none << test::texts({"4"}) << 0;
+    QTest::newRow("download read") << down << "read" << up << none << test::texts({"4"}) << 0;
     QTest::newRow("idle write") << idle << "write" << down << none << frames << 0;
     QTest::newRow("upload write") << up << "write" << up << none << none << 0;
     QTest::newRow("download write") << down << "write" << down << none << none << 0;
-    QTest::newRow("idle change") << idle << "change" << idle << done << strings({"8"}) << 0;
-    QTest::newRow("upload change") << up << "change" << up << done << strings({"8"}) << 0;
-    QTest::newRow("download change") << down << "change" << down << done << strings({"8"}) << 0;
-    QTest::newRow("upload reply") << up << "reply" << idle << strings({"UPLOAD COMPLETED"}) << none
-                                  << 0;
+    QTest::newRow("idle change") << idle << "change" << idle << done << test::texts({"8"}) << 0;
+    QTest::newRow("upload change") << up << "change" << up << done << test::texts({"8"}) << 0;
+    QTest::newRow("download change") << down << "change" << down << done << test::texts({"8"}) << 0;
+    QTest::newRow("upload reply") << up << "reply" << idle << test::texts({"UPLOAD COMPLETED"})
+                                  << none << 0;
     QTest::newRow("download ack") << down << "ack" << idle << done << none << 0;
     QTest::newRow("download 2 ticks") << down << "2 ticks" << down << none << none << 2;
     QTest::newRow("download 3 ticks")
-        << down << "3 ticks" << idle << strings({"DOWNLOAD FAIL."}) << none << 0;
+        << down << "3 ticks" << idle << test::texts({"DOWNLOAD FAIL."}) << none << 0;
     QTest::newRow("upload 3 ticks") << up << "3 ticks" << up << none << none << 3;
     QTest::newRow("upload 4 ticks")
-        << up << "4 ticks" << idle << strings({"UPLOAD FAIL."}) << none << 0;
+        << up << "4 ticks" << idle << test::texts({"UPLOAD FAIL."}) << none << 0;
     QTest::newRow("idle tick") << idle << "1 ticks" << idle << none << none << 0;
     QTest::newRow("idle reply") << idle << "reply" << idle << none << none << 0;
     QTest::newRow("idle ack") << idle << "ack" << idle << none << none << 0;
@@ -389,7 +383,7 @@ void TestLinkController::stateTable() {
 void TestLinkController::readSendsRequestThenSupervises() {
     Rig rig;
     rig.link.read();
-    QCOMPARE(rig.log, (strings({"open 1", "send 4", "timer on"})));
+    QCOMPARE(rig.log, (test::texts({"open 1", "send 4", "timer on"})));
     QCOMPARE(hex(rig.port.sent.at(0)), QStringLiteral("aa 20 7e c8"));
     QCOMPARE(rig.link.state(), LinkState::Upload);
 
@@ -400,15 +394,15 @@ void TestLinkController::readSendsRequestThenSupervises() {
     rig.ticks(3);
     QVERIFY(rig.host.shown.empty());
     rig.ticks(1);
-    QCOMPARE(rig.host.texts(), strings({"UPLOAD FAIL."}));
+    QCOMPARE(rig.host.texts(), test::texts({"UPLOAD FAIL."}));
 }
 
 void TestLinkController::writeSendsThreeFramesWithPauses() {
     Rig rig;
     rig.address = 7;
     rig.write();
-    QCOMPARE(rig.log, (strings({"open 1", "send 51", "sleep 250", "send 35", "sleep 250", "send 42",
-                                "timer on"})));
+    QCOMPARE(rig.log, (test::texts({"open 1", "send 51", "sleep 250", "send 35", "sleep 250",
+                                    "send 42", "timer on"})));
     const ConfigImage& img = rig.image;
     const auto expected =
         BuildWriteFrames(7, writePayload1(img), writePayload2(img), writePayload3(img));
@@ -425,14 +419,15 @@ void TestLinkController::portOpensOnceWithStoredNumber() {
     rig.host.commPort = "3"; // chosen while open: used only once the port is reopened
     rig.link.read();
     rig.change(2);
-    QCOMPARE(rig.log.filter(QStringLiteral("open")), strings({"open 12"}));
+    QCOMPARE(rig.log.filter(QStringLiteral("open")), test::texts({"open 12"}));
 }
 
 void TestLinkController::changeSendsFrameThenCopiesAddress() {
     Rig rig;
     rig.address = 3;
     rig.change(9);
-    QCOMPARE(rig.log, (strings({"open 1", "send 8", "address 9", "notify DOWNLOAD COMPLETED"})));
+    QCOMPARE(rig.log,
+             (test::texts({"open 1", "send 8", "address 9", "notify DOWNLOAD COMPLETED"})));
     QCOMPARE(hex(slice(rig.port.sent.at(0), 0, 6)), QStringLiteral("03 05 00 64 00 09"));
 }
 
@@ -440,8 +435,8 @@ void TestLinkController::changeReportsBeforeBytesHeldBackDuringItsSend() {
     Rig rig;
     rig.port.onSend = [&](const Bytes&) { rig.arrive(ack()); };
     rig.change(2);
-    QCOMPARE(rig.log, (strings({"open 1", "send 8", "address 2", "notify DOWNLOAD COMPLETED",
-                                "sleep 500", "readAll"})));
+    QCOMPARE(rig.log, (test::texts({"open 1", "send 8", "address 2", "notify DOWNLOAD COMPLETED",
+                                    "sleep 500", "readAll"})));
 }
 
 void TestLinkController::replyIsReadAfterPauseAndDecoded() {
@@ -449,8 +444,8 @@ void TestLinkController::replyIsReadAfterPauseAndDecoded() {
     rig.enter(LinkState::Upload);
     const Bytes reply = readReply(42);
     rig.arrive(reply);
-    QCOMPARE(rig.log, (strings({"sleep 500", "readAll", "timer off", "decode 42",
-                                "notify UPLOAD COMPLETED"})));
+    QCOMPARE(rig.log, (test::texts({"sleep 500", "readAll", "timer off", "decode 42",
+                                    "notify UPLOAD COMPLETED"})));
     QCOMPARE(rig.host.decoded.size(), std::size_t(1));
     const auto& img = rig.host.decoded[0];
     QCOMPARE(hex(Bytes(img.begin(), img.end())), hex(slice(reply, 3, 117)));
@@ -476,7 +471,7 @@ void TestLinkController::writeAck() {
     rig.address = 7;
     rig.enter(LinkState::Download);
     rig.arrive(reply);
-    QCOMPARE(rig.host.texts(), accepted ? strings({"DOWNLOAD COMPLETED"}) : strings({}));
+    QCOMPARE(rig.host.texts(), accepted ? test::texts({"DOWNLOAD COMPLETED"}) : test::texts({}));
     QCOMPARE(rig.link.state(), accepted ? LinkState::Idle : LinkState::Download);
     QCOMPARE(rig.host.timer, true); // a confirmed write leaves the timer running
 }
@@ -500,7 +495,7 @@ void TestLinkController::replyChunks() {
         rig.arrive(readReply(9, std::size_t(n)));
     rig.ticks(4);
     QCOMPARE(rig.host.texts(),
-             completed ? strings({"UPLOAD COMPLETED"}) : strings({"UPLOAD FAIL."}));
+             completed ? test::texts({"UPLOAD COMPLETED"}) : test::texts({"UPLOAD FAIL."}));
     QCOMPARE(rig.host.decoded.size(), std::size_t(completed ? 1 : 0));
 }
 
@@ -587,7 +582,7 @@ void TestLinkController::ackAfterEveryFrameIsNotConfirmation() {
     QVERIFY(rig.port.waiting.empty()); // all 12 bytes were read and discarded
     QCOMPARE(rig.link.state(), LinkState::Download);
     rig.ticks(3);
-    QCOMPARE(rig.host.texts(), strings({"DOWNLOAD FAIL."}));
+    QCOMPARE(rig.host.texts(), test::texts({"DOWNLOAD FAIL."}));
 }
 
 void TestLinkController::ackDeliveredDuringLastSendIsKept() {
@@ -598,9 +593,9 @@ void TestLinkController::ackDeliveredDuringLastSendIsKept() {
     };
     rig.write();
     // Handled only once the write has finished, as if the port had held it meanwhile.
-    QCOMPARE(
-        rig.log.mid(rig.log.indexOf(QStringLiteral("send 42"))),
-        (strings({"send 42", "timer on", "sleep 500", "readAll", "notify DOWNLOAD COMPLETED"})));
+    QCOMPARE(rig.log.mid(rig.log.indexOf(QStringLiteral("send 42"))),
+             (test::texts(
+                 {"send 42", "timer on", "sleep 500", "readAll", "notify DOWNLOAD COMPLETED"})));
     QCOMPARE(rig.link.state(), LinkState::Idle);
 }
 
@@ -613,7 +608,7 @@ void TestLinkController::readDuringWriteAbandonsIt() {
     rig.ticks(3);
     QVERIFY(rig.host.shown.empty());
     rig.ticks(1);
-    QCOMPARE(rig.host.texts(), strings({"UPLOAD FAIL."}));
+    QCOMPARE(rig.host.texts(), test::texts({"UPLOAD FAIL."}));
 }
 
 // A command that reaches the link while it is sending (a port's wait may run events) is
@@ -627,7 +622,7 @@ void TestLinkController::commandsWhileSendingAreIgnored() {
     };
     rig.write();
     QCOMPARE(rig.host.ignored, 9);
-    QCOMPARE(rig.sentSizes(), (strings({"51", "35", "42"})));
+    QCOMPARE(rig.sentSizes(), (test::texts({"51", "35", "42"})));
     QVERIFY(rig.host.shown.empty());
     QCOMPARE(rig.link.state(), LinkState::Download);
 }
@@ -697,7 +692,7 @@ void TestLinkController::notificationInsideReadAllIsNotDoubled() {
             rig.link.onPortNotification(true);
     };
     rig.arrive(readReply());
-    QCOMPARE(rig.host.texts(), strings({"UPLOAD COMPLETED"}));
+    QCOMPARE(rig.host.texts(), test::texts({"UPLOAD COMPLETED"}));
     QCOMPARE(rig.host.decoded.size(), std::size_t(1));
     QCOMPARE(rig.link.state(), LinkState::Idle);
 }
@@ -710,7 +705,7 @@ void TestLinkController::tickWhileDecodingWaitsForTheReply() {
     rig.ticks(3);
     rig.host.onDecode = [&] { rig.ticks(1); };
     rig.arrive(readReply());
-    QCOMPARE(rig.host.texts(), strings({"UPLOAD COMPLETED"}));
+    QCOMPARE(rig.host.texts(), test::texts({"UPLOAD COMPLETED"}));
     QCOMPARE(rig.link.state(), LinkState::Idle);
     QCOMPARE(rig.link.counter(), 0);
 }
@@ -750,13 +745,13 @@ void TestLinkController::commandFailures_data() {
                                      << "256" << false << 0 << invalidPort << "\"256\"" << none;
     QTest::newRow("read request not sent")
         << idle << "read"
-        << "1" << false << 1 << invalidPort << notSent << strings({"4"});
+        << "1" << false << 1 << invalidPort << notSent << test::texts({"4"});
     QTest::newRow("write frame 2 not sent")
         << idle << "write"
-        << "1" << false << 2 << invalidPort << notSent << strings({"51", "35"});
+        << "1" << false << 2 << invalidPort << notSent << test::texts({"51", "35"});
     QTest::newRow("change frame not sent")
         << idle << "change"
-        << "1" << false << 1 << invalidPort << notSent << strings({"8"});
+        << "1" << false << 1 << invalidPort << notSent << test::texts({"8"});
 }
 
 void TestLinkController::commandFailures() {
@@ -810,34 +805,34 @@ void TestLinkController::portFailureClosesAndNextCommandReopens() {
     // Until the device is back, commands fail by the usual path...
     rig.port.openError = "/dev/ttyUSB0: No such file or directory";
     rig.link.read();
-    QCOMPARE(rig.host.texts(), strings({"Invalid Port Number."}));
+    QCOMPARE(rig.host.texts(), test::texts({"Invalid Port Number."}));
     // ...and the read under way still ends by its own timeout.
     rig.ticks(4);
-    QCOMPARE(rig.host.texts(), (strings({"Invalid Port Number.", "UPLOAD FAIL."})));
+    QCOMPARE(rig.host.texts(), (test::texts({"Invalid Port Number.", "UPLOAD FAIL."})));
 
     rig.port.openError.reset();
     rig.forget();
     rig.link.read();
-    QCOMPARE(rig.log, (strings({"open 1", "send 4", "timer on"})));
+    QCOMPARE(rig.log, (test::texts({"open 1", "send 4", "timer on"})));
 }
 
 void TestLinkController::anotherPortChosenClosesOnceIdle_data() {
     QTest::addColumn<LinkState>("state");
     QTest::addColumn<QString>("then"); // what happens after the choice
     QTest::addColumn<QStringList>("log");
-    QTest::newRow("idle: closed at once") << LinkState::Idle << "nothing" << strings({"close"});
+    QTest::newRow("idle: closed at once") << LinkState::Idle << "nothing" << test::texts({"close"});
     QTest::newRow("a read ends on its port, which is then closed")
         << LinkState::Upload << "reply"
-        << strings({"sleep 500", "readAll", "timer off", "close", "decode 9",
-                    "notify UPLOAD COMPLETED"});
+        << test::texts({"sleep 500", "readAll", "timer off", "close", "decode 9",
+                        "notify UPLOAD COMPLETED"});
     QTest::newRow("a write ends by its timeout, then closed")
         << LinkState::Download << "timeout"
-        << strings({"timer off", "close", "notify DOWNLOAD FAIL."});
+        << test::texts({"timer off", "close", "notify DOWNLOAD FAIL."});
     QTest::newRow("a new read goes to the port chosen")
-        << LinkState::Upload << "read" << strings({"close", "open 2", "send 4", "timer on"});
+        << LinkState::Upload << "read" << test::texts({"close", "open 2", "send 4", "timer on"});
     QTest::newRow("an address change goes to the port chosen")
         << LinkState::Download << "change"
-        << strings({"close", "open 2", "send 8", "address 3", "notify DOWNLOAD COMPLETED"});
+        << test::texts({"close", "open 2", "send 8", "address 3", "notify DOWNLOAD COMPLETED"});
 }
 
 // The user chose port 2 while port 1 was open.
@@ -863,8 +858,8 @@ void TestLinkController::anotherPortChosenClosesOnceIdle() {
     rig.forget();
     rig.link.read();
     QCOMPARE(rig.log.mid(0, 2), then == QLatin1String("read") || then == QLatin1String("change")
-                                    ? strings({"send 4", "timer on"})
-                                    : strings({"open 2", "send 4"}));
+                                    ? test::texts({"send 4", "timer on"})
+                                    : test::texts({"open 2", "send 4"}));
 }
 
 // A port reports its failure from inside its own calls; it is closed once that call is over.
@@ -875,7 +870,7 @@ void TestLinkController::portFailureDuringSendClosesBeforeTheMessage() {
         rig.link.onPortFailed("/dev/ttyUSB0: Input/output error");
     };
     rig.link.read();
-    QCOMPARE(rig.log, (strings({"open 1", "send 4", "close", "notify Invalid Port Number."})));
+    QCOMPARE(rig.log, (test::texts({"open 1", "send 4", "close", "notify Invalid Port Number."})));
 }
 
 // The new address as typed: only 1 to 247 reaches the link, and the frame carries both.
@@ -923,7 +918,7 @@ void TestLinkController::changeAddressChecks() {
     Rig rig;
     rig.address = std::uint8_t(now);
     rig.change(*to);
-    QCOMPARE(rig.host.texts(), strings({"DOWNLOAD COMPLETED"}));
+    QCOMPARE(rig.host.texts(), test::texts({"DOWNLOAD COMPLETED"}));
     QCOMPARE(hex(slice(rig.port.sent.at(0), 0, 6)), frameStart);
     QCOMPARE(rig.log.filter(QStringLiteral("address")),
              QStringList{QStringLiteral("address %1").arg(*to)});
@@ -982,7 +977,7 @@ void TestLinkController::outsideTextInADetailIsBounded() {
     Rig rig;
     rig.host.commPort = std::string(1'000'000, 'x');
     rig.link.read();
-    QCOMPARE(rig.host.texts(), strings({"Invalid Port Number."}));
+    QCOMPARE(rig.host.texts(), test::texts({"Invalid Port Number."}));
     const QString detail = rig.host.shown[0].detail;
     QVERIFY2(detail.size() < 400, qPrintable(detail.left(100)));
     QVERIFY(detail.startsWith(QStringLiteral("Comm Port \"xxxx")));
@@ -996,9 +991,9 @@ void TestLinkController::unreadableSettingsOpenNothing() {
         "The settings file /home/u/.config/ORVEX-01/ORVEX-01.conf could not be read";
     rig.host.settingsUnreadable = why;
     rig.link.read();
-    QCOMPARE(rig.host.texts(), strings({"Invalid Port Number."}));
+    QCOMPARE(rig.host.texts(), test::texts({"Invalid Port Number."}));
     QCOMPARE(rig.host.shown[0].detail, QString::fromStdString(why));
-    QCOMPARE(rig.log, strings({"notify Invalid Port Number."})); // no port opened
+    QCOMPARE(rig.log, test::texts({"notify Invalid Port Number."})); // no port opened
     QCOMPARE(rig.link.state(), LinkState::Idle);
 }
 
@@ -1011,9 +1006,10 @@ void TestLinkController::timeoutDetails_data() {
     QTest::addColumn<QStringList>("told"); // parts of the detail, the first one leading it
     const QString failure = QStringLiteral("/dev/ttyUSB0: Input/output error");
     const QString sharer = QString::fromStdString(kSharer);
-    const QStringList read = strings({"No whole reply", "Com1 (/dev/ttyUSB0)", "cable", "powered"});
-    const QStringList write = strings({"The panel at address 7", "Com1 (/dev/ttyUSB0)", "cable",
-                                       "powered", "current address box"});
+    const QStringList read =
+        test::texts({"No whole reply", "Com1 (/dev/ttyUSB0)", "cable", "powered"});
+    const QStringList write = test::texts({"The panel at address 7", "Com1 (/dev/ttyUSB0)", "cable",
+                                           "powered", "current address box"});
     QTest::newRow("read") << LinkState::Upload << 4 << false << false << "UPLOAD FAIL." << read;
     QTest::newRow("write") << LinkState::Download << 3 << false << false << "DOWNLOAD FAIL."
                            << write;

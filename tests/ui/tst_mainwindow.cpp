@@ -7,6 +7,7 @@
 #include "Pick.h"
 #include "RecordingSink.h"
 #include "Screen.h"
+#include "Texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,13 +58,6 @@ struct Window {
         return *img;
     }
 };
-
-QStringList sl(std::initializer_list<const char*> words) {
-    QStringList l;
-    for (const char* w : words)
-        l << QLatin1String(w);
-    return l;
-}
 
 ConfigImage freshImage() {
     return std::get<ConfigImage>(EncodeConfiguration(ConfigModel{}));
@@ -143,7 +137,7 @@ void TestMainWindow::startupState() {
     for (int n = 1; n <= kInputCount; ++n) {
         QCOMPARE(t.w.editor(n)->caption(), QStringLiteral("INPUT %1").arg(n));
         QCOMPARE(shown(t.w.delayBox(n)), QStringLiteral("0"));
-        QCOMPARE(t.words(n), sl({"NO", "MANUAL", "BUZZER", "SINGLE", "FAULT"}));
+        QCOMPARE(t.words(n), test::texts({"NO", "MANUAL", "BUZZER", "SINGLE", "FAULT"}));
     }
     const QTabBar* tabs = t.w.pages()->tabBar();
     QVERIFY(tabs->isTabEnabled(0));
@@ -323,20 +317,20 @@ void TestMainWindow::groupCommands_data() {
     QTest::addColumn<bool>("sounderEnabled");
     QTest::addColumn<bool>("resetEnabled");
     QTest::newRow("Bell then Both")
-        << sl({"Bell_btn", "bothall_btn"}) << sl({"NO", "MANUAL", "BUZZER", "BOTH", "FAULT"})
-        << false << true;
+        << test::texts({"Bell_btn", "bothall_btn"})
+        << test::texts({"NO", "MANUAL", "BUZZER", "BOTH", "FAULT"}) << false << true;
     QTest::newRow("Both then Bell")
-        << sl({"bothall_btn", "Bell_btn"}) << sl({"NO", "MANUAL", "BELL", "BOTH", "FAULT"}) << false
-        << true;
+        << test::texts({"bothall_btn", "Bell_btn"})
+        << test::texts({"NO", "MANUAL", "BELL", "BOTH", "FAULT"}) << false << true;
     QTest::newRow("Indicator then Alarm")
-        << sl({"NC_btn", "Bell_btn", "auto_btn", "indicator_btn", "alarm_btn"})
-        << sl({"NC", "MANUAL", "BUZZER", "SINGLE", "FAULT"}) << true << true;
+        << test::texts({"NC_btn", "Bell_btn", "auto_btn", "indicator_btn", "alarm_btn"})
+        << test::texts({"NC", "MANUAL", "BUZZER", "SINGLE", "FAULT"}) << true << true;
     QTest::newRow("Auto after Indicator")
-        << sl({"indicator_btn", "auto_btn"}) << sl({"NO", "AUTO", "BUZZER", "SINGLE", "INDICATOR"})
-        << false << false;
+        << test::texts({"indicator_btn", "auto_btn"})
+        << test::texts({"NO", "AUTO", "BUZZER", "SINGLE", "INDICATOR"}) << false << false;
     QTest::newRow("Both(Non) on indicators")
-        << sl({"indicator_btn", "bothnon_btn"})
-        << sl({"NO", "MANUAL", "BUZZER", "SINGLE", "INDICATOR"}) << true << false;
+        << test::texts({"indicator_btn", "bothnon_btn"})
+        << test::texts({"NO", "MANUAL", "BUZZER", "SINGLE", "INDICATOR"}) << true << false;
 }
 
 void TestMainWindow::groupCommands() {
@@ -372,7 +366,7 @@ void TestMainWindow::changeAllDelays() {
         QCOMPARE(shown(t.w.delayBox(n)), QString());
     }
     QVERIFY(!t.w.encodeForWrite());
-    QCOMPARE(t.messages.texts(), sl({"Please Select Input Delay (INPUT 1)"}));
+    QCOMPARE(t.messages.texts(), test::texts({"Please Select Input Delay (INPUT 1)"}));
 }
 
 // The editor's words before the read, the image's words, and what the input ends with.
@@ -380,24 +374,24 @@ void TestMainWindow::decodeEditorsEndWith_data() {
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QStringList>("image");
     QTest::addColumn<QStringList>("after");
-    const QStringList fresh = sl({"NO", "MANUAL", "BUZZER", "SINGLE", "FAULT"});
+    const QStringList fresh = test::texts({"NO", "MANUAL", "BUZZER", "SINGLE", "FAULT"});
     QTest::newRow("same both and role: the image's words")
-        << fresh << sl({"NC", "AUTO", "BELL", "SINGLE", "FAULT"})
-        << sl({"NC", "AUTO", "BELL", "SINGLE", "FAULT"});
+        << fresh << test::texts({"NC", "AUTO", "BELL", "SINGLE", "FAULT"})
+        << test::texts({"NC", "AUTO", "BELL", "SINGLE", "FAULT"});
     QTest::newRow("both differs: sounder BUZZER")
-        << fresh << sl({"NO", "AUTO", "BELL", "BOTH", "FAULT"})
-        << sl({"NO", "AUTO", "BUZZER", "BOTH", "FAULT"});
+        << fresh << test::texts({"NO", "AUTO", "BELL", "BOTH", "FAULT"})
+        << test::texts({"NO", "AUTO", "BUZZER", "BOTH", "FAULT"});
     QTest::newRow("role differs: reset MANUAL, SINGLE, BUZZER")
-        << fresh << sl({"NC", "AUTO", "BELL", "BOTH", "INDICATOR"})
-        << sl({"NC", "MANUAL", "BUZZER", "SINGLE", "INDICATOR"});
+        << fresh << test::texts({"NC", "AUTO", "BELL", "BOTH", "INDICATOR"})
+        << test::texts({"NC", "MANUAL", "BUZZER", "SINGLE", "INDICATOR"});
     QTest::newRow("indicator read as fault")
-        << sl({"NO", "MANUAL", "BUZZER", "SINGLE", "INDICATOR"})
-        << sl({"NO", "AUTO", "BELL", "SINGLE", "FAULT"})
-        << sl({"NO", "MANUAL", "BUZZER", "SINGLE", "FAULT"});
+        << test::texts({"NO", "MANUAL", "BUZZER", "SINGLE", "INDICATOR"})
+        << test::texts({"NO", "AUTO", "BELL", "SINGLE", "FAULT"})
+        << test::texts({"NO", "MANUAL", "BUZZER", "SINGLE", "FAULT"});
     QTest::newRow("same role and both, both ticked")
-        << sl({"NO", "MANUAL", "BUZZER", "BOTH", "FAULT"})
-        << sl({"NO", "MANUAL", "BELL", "BOTH", "FAULT"})
-        << sl({"NO", "MANUAL", "BELL", "BOTH", "FAULT"});
+        << test::texts({"NO", "MANUAL", "BUZZER", "BOTH", "FAULT"})
+        << test::texts({"NO", "MANUAL", "BELL", "BOTH", "FAULT"})
+        << test::texts({"NO", "MANUAL", "BELL", "BOTH", "FAULT"});
 }
 
 void TestMainWindow::decodeEditorsEndWith() {
@@ -420,7 +414,7 @@ void TestMainWindow::decodeEditorsEndWith() {
     t.decode(img);
     QCOMPARE(t.words(5), after);
     QCOMPARE(t.words(40), after);
-    QCOMPARE(t.words(6), sl({"NO", "MANUAL", "BUZZER", "SINGLE", "FAULT"}));
+    QCOMPARE(t.words(6), test::texts({"NO", "MANUAL", "BUZZER", "SINGLE", "FAULT"}));
 }
 
 // Switch before the read, flag byte, time code; then the switch, the list's enabled state
@@ -470,7 +464,7 @@ void TestMainWindow::decodeTimeLists() {
     }
     if (ticked && text.isEmpty()) {
         QVERIFY(!t.w.encodeForWrite());
-        QCOMPARE(t.messages.texts(), sl({"Please Select Time Delay"}));
+        QCOMPARE(t.messages.texts(), test::texts({"Please Select Time Delay"}));
     }
 }
 
@@ -515,10 +509,10 @@ void TestMainWindow::decodeSetsPointCountAndAddress() {
 
 void TestMainWindow::roundTrip() {
     ConfigImage img = freshImage();
-    setWords(img, 1, sl({"NC", "AUTO", "BELL", "SINGLE", "FAULT"}));
-    setWords(img, 2, sl({"NO", "MANUAL", "BUZZER", "BOTH", "FAULT"}));
-    setWords(img, 3, sl({"NC", "MANUAL", "BUZZER", "SINGLE", "INDICATOR"}));
-    setWords(img, 64, sl({"NC", "AUTO", "BELL", "SINGLE", "FAULT"}));
+    setWords(img, 1, test::texts({"NC", "AUTO", "BELL", "SINGLE", "FAULT"}));
+    setWords(img, 2, test::texts({"NO", "MANUAL", "BUZZER", "BOTH", "FAULT"}));
+    setWords(img, 3, test::texts({"NC", "MANUAL", "BUZZER", "SINGLE", "INDICATOR"}));
+    setWords(img, 64, test::texts({"NC", "AUTO", "BELL", "SINGLE", "FAULT"}));
     img[image::kAutoAckFlag] = image::kAutoAckOn;
     img[image::kAutoAckTime] = 240;
     img[image::kFlashRate] = 87;
@@ -542,7 +536,7 @@ void TestMainWindow::writeValidationMessages() {
     t.check("CheckRefault")->setChecked(false);
     t.check("CheckRefault")->setChecked(true);
     QVERIFY(!t.w.encodeForWrite());
-    QCOMPARE(t.messages.texts(), sl({"Please Select Time Delay"}));
+    QCOMPARE(t.messages.texts(), test::texts({"Please Select Time Delay"}));
     QCOMPARE(t.messages.messages[0].icon, MessageSink::Icon::None);
 
     pick(t.list("cbbAutoAckTime"), 9);
@@ -561,22 +555,27 @@ void TestMainWindow::groupCommandsShowOnEveryInput_data() {
     const QString start = QStringLiteral(".c.c.c.. eeeeeeee l.l.l.");
     QTest::newRow("none") << QStringList() << start;
     for (const char* b : {"alarm_btn", "NO_btn", "manual_btn", "Buzzer_btn", "bothnon_btn"})
-        QTest::newRow(b) << sl({b}) << start;
+        QTest::newRow(b) << test::texts({b}) << start;
     QTest::newRow("Indicator(all)")
-        << sl({"indicator_btn"}) << QStringLiteral("cc.c.c.. eee..... l.l.l.");
-    QTest::newRow("NC(all)") << sl({"NC_btn"}) << QStringLiteral("..cc.c.. eeeeeeee .ll.l.");
-    QTest::newRow("Auto(all)") << sl({"auto_btn"}) << QStringLiteral(".c..cc.. eeeeeeee l..ll.");
-    QTest::newRow("Bell(all)") << sl({"Bell_btn"}) << QStringLiteral(".c.c..c. eeeeeeee l.l..l");
-    QTest::newRow("Both(all)") << sl({"bothall_btn"}) << QStringLiteral(".c.c.c.c eeeee..e l.l.l.");
+        << test::texts({"indicator_btn"}) << QStringLiteral("cc.c.c.. eee..... l.l.l.");
+    QTest::newRow("NC(all)") << test::texts({"NC_btn"})
+                             << QStringLiteral("..cc.c.. eeeeeeee .ll.l.");
+    QTest::newRow("Auto(all)") << test::texts({"auto_btn"})
+                               << QStringLiteral(".c..cc.. eeeeeeee l..ll.");
+    QTest::newRow("Bell(all)") << test::texts({"Bell_btn"})
+                               << QStringLiteral(".c.c..c. eeeeeeee l.l..l");
+    QTest::newRow("Both(all)") << test::texts({"bothall_btn"})
+                               << QStringLiteral(".c.c.c.c eeeee..e l.l.l.");
     QTest::newRow("Both(all), Bell(all)")
-        << sl({"bothall_btn", "Bell_btn"}) << QStringLiteral(".c.c..cc eeeee..e l.l..l");
+        << test::texts({"bothall_btn", "Bell_btn"}) << QStringLiteral(".c.c..cc eeeee..e l.l..l");
     QTest::newRow("Bell(all), Both(all)")
-        << sl({"Bell_btn", "bothall_btn"}) << QStringLiteral(".c.c.c.c eeeee..e l.l.l.");
+        << test::texts({"Bell_btn", "bothall_btn"}) << QStringLiteral(".c.c.c.c eeeee..e l.l.l.");
     QTest::newRow("Indicator(all), Auto(all)")
-        << sl({"indicator_btn", "auto_btn"}) << QStringLiteral("cc..cc.. eee..... l..ll.");
-    QTest::newRow("Indicator(all), Both(Non)")
-        << sl({"indicator_btn", "bothnon_btn"}) << QStringLiteral("cc.c.c.. eee..ee. l.l.l.");
-    QTest::newRow("Indicator(all), Alarm(all)") << sl({"indicator_btn", "alarm_btn"}) << start;
+        << test::texts({"indicator_btn", "auto_btn"}) << QStringLiteral("cc..cc.. eee..... l..ll.");
+    QTest::newRow("Indicator(all), Both(Non)") << test::texts({"indicator_btn", "bothnon_btn"})
+                                               << QStringLiteral("cc.c.c.. eee..ee. l.l.l.");
+    QTest::newRow("Indicator(all), Alarm(all)")
+        << test::texts({"indicator_btn", "alarm_btn"}) << start;
 }
 
 void TestMainWindow::groupCommandsShowOnEveryInput() {
@@ -601,7 +600,7 @@ void TestMainWindow::failedWriteChangesNothingShown() {
     const QString before = screen::shown(t.w);
     QVERIFY(before.contains(QStringLiteral("realarm c e'' e")));
     QVERIFY(!t.w.encodeForWrite());
-    QCOMPARE(t.messages.texts(), sl({"Please Select Time Delay"}));
+    QCOMPARE(t.messages.texts(), test::texts({"Please Select Time Delay"}));
     QCOMPARE(screen::shown(t.w), before);
 }
 
