@@ -29,7 +29,7 @@ void waitForLineTime(std::chrono::nanoseconds remaining) {
 PortResult NotifyingPort::send(const Bytes& frame) {
     if (!isOpen())
         return failure(QStringLiteral("the port is not open"));
-    const QDeadlineTimer deadline(sendBoundMs_);
+    const QDeadlineTimer deadline(sendBoundMs());
     QElapsedTimer sending;
     sending.start();
     traceBytes("tx", device_, reinterpret_cast<const char*>(frame.data()),
@@ -83,7 +83,7 @@ PortResult NotifyingPort::failure(const QString& reason, const QString& advice) 
 }
 
 PortResult NotifyingPort::sendTimedOut() const {
-    return failure(QStringLiteral("the frame was not sent within %1 ms").arg(sendBoundMs_));
+    return failure(QStringLiteral("the frame was not sent within %1 ms").arg(sendBoundMs()));
 }
 
 } // namespace orvex

@@ -44,8 +44,6 @@ class NotifyingPort : public QObject, public SerialPort {
     void setAddressee(Addressee addressee) { addressee_ = addressee; }
     Addressee addressee() const { return addressee_; }
 
-    // How long send() may wait for the line to take a frame.
-    void setSendBoundMs(int ms) { sendBoundMs_ = ms; }
     // The device the last open() used, e.g. "/dev/ttyUSB0" or "COM5".
     std::string device() const override { return device_.toStdString(); }
 
@@ -82,7 +80,8 @@ class NotifyingPort : public QObject, public SerialPort {
         return device_;
     }
     const QString& openedDevice() const { return device_; }
-    int sendBoundMs() const { return sendBoundMs_; }
+    // How long send() may wait for the line to take a frame.
+    virtual int sendBoundMs() const { return kDefaultSendBoundMs; }
     std::optional<int> portOpening(const QString& device) const {
         return portForDevice_ ? portForDevice_(device) : std::nullopt;
     }
@@ -105,7 +104,6 @@ class NotifyingPort : public QObject, public SerialPort {
     PortForDevice portForDevice_;
     Addressee addressee_ = Addressee::Window;
     QString device_;
-    int sendBoundMs_ = kDefaultSendBoundMs;
     bool failedSignalled_ = false;
 };
 

@@ -5,6 +5,10 @@
 namespace orvex {
 namespace {
 
+// The two lookup tables of the table-driven Modbus CRC method: entries 0..255 give the
+// high-order byte, 256..511 the low-order byte.
+using CrcTables = std::array<std::uint8_t, 512>;
+
 // Builds the published tables from the reflected polynomial 0xA001, so they need not be
 // typed in by hand.
 constexpr CrcTables makeTables() {
@@ -24,10 +28,6 @@ constexpr CrcTables makeTables() {
 constexpr CrcTables kTables = makeTables();
 
 } // namespace
-
-const CrcTables& crcTables() {
-    return kTables;
-}
 
 std::array<std::uint8_t, 2> CalcCrc16(const Bytes& data, std::size_t count) {
     std::uint8_t first = 0xFF;

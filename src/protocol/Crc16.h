@@ -8,11 +8,6 @@
 
 namespace orvex {
 
-// The two lookup tables of the table-driven Modbus CRC method: entries 0..255 give the
-// high-order byte, 256..511 the low-order byte.
-using CrcTables = std::array<std::uint8_t, 512>;
-[[nodiscard]] const CrcTables& crcTables();
-
 // CRC-16/MODBUS over the first `count` bytes, returned in sending order: low byte, high byte.
 [[nodiscard]] std::array<std::uint8_t, 2> CalcCrc16(const Bytes& data, std::size_t count);
 

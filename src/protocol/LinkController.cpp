@@ -129,39 +129,18 @@ PortResult LinkController::openIfClosed() {
     return opened;
 }
 
-std::string lineErrorsAdvice(const LineErrors& e) {
-    std::string told;
-    const auto count = [&](unsigned n, const char* one, const char* many) {
-        if (n == 0)
-            return;
-        if (!told.empty())
-            told += ", ";
-        told += std::to_string(n) + " " + (n == 1 ? one : many);
-    };
-    count(e.framing, "framing error", "framing errors");
-    count(e.parity, "parity error", "parity errors");
-    count(e.overrun, "overrun", "overruns");
-    count(e.breaks, "break", "breaks");
-    if (told.empty())
-        return told;
-    return "The line reported " + told +
-           ": check that the panel runs at 9600 baud, and the wiring and its termination.";
-}
-
 PortResult LinkController::send(const Bytes& frame) {
     sent_.insert(sent_.end(), frame.begin(), frame.end());
     return port_.send(frame);
 }
 
 std::optional<LinkController::Outcome> LinkController::startRead() {
-    PortResult result = openIfClosed();
-    if (result.ok()) {
-        sent_.clear();
-        port_.clearLineErrors();
-        result = send(BuildReadRequest());
-    }
-    if (!result.ok())
-        return Outcome{LinkMessage::InvalidPortNumber, result.detail(), {}, {}};
+    if (const PortResult opened = openIfClosed(); !opened.ok())
+        return Outcome{LinkMessage::PortNotOpened, opened.detail(), {}, {}};
+    sent_.clear();
+    port_.clearLineErrors();
+    if (const PortResult sent = send(BuildReadRequest()); !sent.ok())
+        return Outcome{LinkMessage::SendFailed, sent.detail(), {}, {}};
     startTransfer(LinkState::Upload);
     return std::nullopt;
 }
@@ -169,14 +148,17 @@ std::optional<LinkController::Outcome> LinkController::startRead() {
 std::optional<LinkController::Outcome> LinkController::startWrite(std::uint8_t address,
                                                                   const ConfigImage& image) {
     if (const PortResult opened = openIfClosed(); !opened.ok())
-        return Outcome{LinkMessage::InvalidPortNumber, opened.detail(), {}, {}};
+        return Outcome{LinkMessage::PortNotOpened, opened.detail(), {}, {}};
     const std::array<Bytes, 3> frames =
         BuildWriteFrames(address, writePayload1(image), writePayload2(image), writePayload3(image));
     sent_.clear();
     port_.clearLineErrors();
     for (std::size_t i = 0; i < frames.size(); ++i) {
         if (const PortResult sent = send(frames[i]); !sent.ok())
-            return Outcome{LinkMessage::InvalidPortNumber, sent.detail() + partlySent(i), {}, {}};
+            return Outcome{i == 0 ? LinkMessage::SendFailed : LinkMessage::WriteCutShort,
+                           sent.detail() + partlySent(i),
+                           {},
+                           {}};
         if (i + 1 < frames.size())
             sleeper_.sleepMs(kFramePauseMs);
     }
@@ -198,11 +180,10 @@ std::string LinkController::partlySent(std::size_t framesSent) {
 
 std::optional<LinkController::Outcome> LinkController::sendAddressChange(std::uint8_t from,
                                                                          std::uint8_t to) {
-    PortResult result = openIfClosed();
-    if (result.ok())
-        result = port_.send(BuildAddressChange(from, to));
-    if (!result.ok())
-        return Outcome{LinkMessage::InvalidPortNumber, result.detail(), {}, {}};
+    if (const PortResult opened = openIfClosed(); !opened.ok())
+        return Outcome{LinkMessage::PortNotOpened, opened.detail(), {}, {}};
+    if (const PortResult sent = port_.send(BuildAddressChange(from, to)); !sent.ok())
+        return Outcome{LinkMessage::SendFailed, sent.detail(), {}, {}};
     return Outcome{LinkMessage::DownloadCompleted, {}, {}, to};
 }
 
@@ -279,16 +260,6 @@ void LinkController::finishTransfer() {
     counter_ = 0;
     portFailure_.clear();
     host_.transferActive(false);
-}
-
-std::string LinkHost::portInUse(int number, const std::string& device) const {
-    const std::string com = "Com" + std::to_string(number);
-    return device.empty() ? com : com + " (" + outsideText(device) + ")";
-}
-
-std::string LinkHost::addressAdvice() const {
-    return "that its address is the one in the current address box (ReadConfig. reads it from "
-           "the panel)";
 }
 
 std::string LinkController::portInUse() const {

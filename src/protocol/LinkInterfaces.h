@@ -3,7 +3,9 @@
 #include "Bytes.h"
 #include "ConfigImage.h"
 #include "Frames.h"
+#include "LineErrors.h"
 #include "LinkMessages.h"
+#include "Sleeper.h"
 
 #include <cstdint>
 #include <optional>
@@ -38,20 +40,6 @@ struct CommPortSetting {
     std::optional<std::string> unreadable;
 };
 
-// The errors a line reported since they were last cleared: the signs of a wrong baud rate, bad
-// wiring or a missing termination.
-struct LineErrors {
-    unsigned framing = 0;
-    unsigned overrun = 0;
-    unsigned parity = 0;
-    unsigned breaks = 0;
-    [[nodiscard]] bool any() const { return framing + overrun + parity + breaks > 0; }
-};
-
-// What the user is told of them, e.g. "The line reported 3 framing errors: check that the panel
-// runs at 9600 baud, and the wiring and its termination."; empty when there were none.
-[[nodiscard]] std::string lineErrorsAdvice(const LineErrors& errors);
-
 // The port the link drives.
 class SerialPort {
   public:
@@ -73,13 +61,6 @@ class SerialPort {
     // The line's errors since clearLineErrors(), where the port is told them.
     virtual LineErrors lineErrors() const { return {}; }
     virtual void clearLineErrors() {}
-};
-
-// The blocking pauses between write frames and before reading a reply.
-class Sleeper {
-  public:
-    virtual ~Sleeper() = default;
-    virtual void sleepMs(int ms) = 0;
 };
 
 // The one-second timer that supervises a transfer; its ticks reach LinkController::onTimerTick.
@@ -111,10 +92,11 @@ class LinkHost {
     virtual void finished(const LinkOutcome& outcome) = 0;
     // A read or write is under way (the link is not IDLE), or no longer.
     virtual void transferActive(bool /*active*/) {}
-    // How a detail names the port in use, and where it sends the user to check the panel's
-    // address: the window speaks of its Com numbers and its current address box.
-    [[nodiscard]] virtual std::string portInUse(int number, const std::string& device) const;
-    [[nodiscard]] virtual std::string addressAdvice() const;
+    // How a timeout's detail names the port in use, from its number and the device it opened
+    // (empty when it has none to show), and where it sends the user to check the panel's
+    // address ("that its address is ..."): each host in the words its user knows.
+    [[nodiscard]] virtual std::string portInUse(int number, const std::string& device) const = 0;
+    [[nodiscard]] virtual std::string addressAdvice() const = 0;
 };
 
 } // namespace orvex

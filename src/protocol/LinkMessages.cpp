@@ -12,7 +12,10 @@ std::string_view messageText(LinkMessage m) {
         return "UPLOAD FAIL.";
     case LinkMessage::DownloadFail:
         return "DOWNLOAD FAIL.";
-    case LinkMessage::InvalidPortNumber:
+    case LinkMessage::PortNotOpened:
+    case LinkMessage::SendFailed:
+    case LinkMessage::WriteCutShort:
+    case LinkMessage::NotAPortNumber:
         return "Invalid Port Number.";
     case LinkMessage::InvalidAddress:
         return "Invalid Address.";
@@ -30,12 +33,20 @@ LinkMessageKind messageKind(LinkMessage m) {
     case LinkMessage::UploadFail:
     case LinkMessage::DownloadFail:
         return LinkMessageKind::Error;
-    case LinkMessage::InvalidPortNumber:
+    case LinkMessage::PortNotOpened:
+    case LinkMessage::SendFailed:
+    case LinkMessage::WriteCutShort:
+    case LinkMessage::NotAPortNumber:
     case LinkMessage::InvalidAddress:
     case LinkMessage::Ignored:
         return LinkMessageKind::Plain;
     }
     return LinkMessageKind::Plain;
+}
+
+bool isPortFailure(LinkMessage m) {
+    return m == LinkMessage::PortNotOpened || m == LinkMessage::SendFailed ||
+           m == LinkMessage::WriteCutShort;
 }
 
 } // namespace orvex

@@ -1,5 +1,6 @@
 #include "AppLink.h"
 
+#include "BusAddress.h"
 #include "FileCommands.h"
 #include "MainWindow.h"
 #include "Messages.h"
@@ -116,8 +117,17 @@ void AppLink::finished(const LinkOutcome& o) {
                                "shows the address it now answers with.");
     }
     tell(o.message, o.detail);
-    if (o.message == LinkMessage::InvalidPortNumber && openSetup_)
+    if (isPortFailure(o.message) && openSetup_)
         openSetup_();
+}
+
+std::string AppLink::portInUse(int number, const std::string& device) const {
+    return comPortName(number, device);
+}
+
+std::string AppLink::addressAdvice() const {
+    return "that its address is the one in the current address box (ReadConfig. reads it from "
+           "the panel)";
 }
 
 void AppLink::tell(LinkMessage m, const std::string& detail) {

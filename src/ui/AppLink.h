@@ -16,7 +16,8 @@ class NotifyingPort;
 // The window's side of the link: its menu entries, the Change button, the one-second timer and
 // the port's notifications reach the controller as typed calls. It encodes what the window
 // shows, reads the new address typed, shows every outcome in a box, decodes a read into the
-// window, opens the Setup dialog after "Invalid Port Number." and shows the busy cursor.
+// window, opens the Setup dialog after any port failure ("Invalid Port Number.") and shows the
+// busy cursor.
 class AppLink : public QObject, public LinkHost, public Clock {
     Q_OBJECT
   public:
@@ -39,6 +40,9 @@ class AppLink : public QObject, public LinkHost, public Clock {
     CommPortSetting commPortSetting() const override;
     void finished(const LinkOutcome& outcome) override;
     void transferActive(bool active) override;
+    // The window's words: its Com numbers, and its current address box.
+    std::string portInUse(int number, const std::string& device) const override;
+    std::string addressAdvice() const override;
     void start() override;
     void stop() override;
 

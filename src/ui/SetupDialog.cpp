@@ -149,7 +149,7 @@ void SetupDialog::accept() {
     }
     if (!port) {
         sink_.show(MessageSink::Icon::None,
-                   QString::fromUtf8(messageText(LinkMessage::InvalidPortNumber)),
+                   QString::fromUtf8(messageText(LinkMessage::NotAPortNumber)),
                    QStringLiteral("Choose a port from Com%1 to Com%2, or type the path of a "
                                   "serial device.")
                        .arg(kMinPortNumber)

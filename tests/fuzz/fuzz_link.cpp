@@ -18,8 +18,9 @@
 //    transfer, if there was one, before what was used and what to check;
 //  - DOWNLOAD COMPLETED is either the change just sent (state untouched) or ends the write
 //    under way, shown IDLE with counter 0, after an acknowledgement naming the address shown;
-//  - INVALID PORT NUMBER follows, and only follows, a failed open or send or an unusable port
-//    setting, with its detail, and the Setup dialog is opened right after it;
+//  - "Invalid Port Number." follows, and only follows, a failed open or send or an unusable
+//    port setting, with its detail, as the kind that says which: the port not opened (open or
+//    setting), a send failed with nothing sent, or a write cut short after some frames;
 //  - INVALID ADDRESS only for a command whose address text is not a byte (or a new address
 //    not 1..247), before it has sent anything;
 //  - frames: only the read request in a read, write frames 1, 2, 3 of the encoded image at the
@@ -66,24 +67,10 @@ std::optional<int> number(std::string_view t, int lo, int hi) {
     return v;
 }
 
+// The message as the user is told it; an ignored command is told nothing.
 std::string messageName(LinkMessage m) {
-    switch (m) {
-    case LinkMessage::UploadCompleted:
-        return "UPLOAD COMPLETED";
-    case LinkMessage::DownloadCompleted:
-        return "DOWNLOAD COMPLETED";
-    case LinkMessage::UploadFail:
-        return "UPLOAD FAIL";
-    case LinkMessage::DownloadFail:
-        return "DOWNLOAD FAIL";
-    case LinkMessage::InvalidPortNumber:
-        return "INVALID PORT NUMBER";
-    case LinkMessage::Ignored:
-        return "IGNORED";
-    case LinkMessage::InvalidAddress:
-        break;
-    }
-    return "INVALID ADDRESS";
+    const std::string_view text = messageText(m);
+    return text.empty() ? std::string("an ignored command") : std::string(text);
 }
 
 enum class Transfer { None, Read, Write };
@@ -149,6 +136,10 @@ class Host : public LinkHost, public Clock {
     void start() override;
     void stop() override;
     void finished(const LinkOutcome& outcome) override;
+    std::string portInUse(int number, const std::string& /*device*/) const override {
+        return "port " + std::to_string(number);
+    }
+    std::string addressAdvice() const override { return "that the fuzzed address is right"; }
 
     std::uint8_t current = 1; // the panel's address as the window holds it
     std::string next = "2";   // the new address as typed
@@ -179,6 +170,7 @@ struct World {
     bool changeSent = false;
     std::optional<std::string> portFailureDetail; // a failed open or send, not yet shown
     std::optional<std::string> settingFailure;    // an unusable setting, not yet shown
+    std::optional<LinkMessage> portFailureKind;   // what either of them is to be told as
     bool failedNotClosed = false;
     Bytes lastRead;
     Bytes transferSent;      // the frames of the last read or write begun, for telling their echo
@@ -326,6 +318,7 @@ PortResult Port::open(int port) {
     if (failOpen) {
         failOpen = false;
         w_.portFailureDetail = "cannot open " + std::to_string(port);
+        w_.portFailureKind = LinkMessage::PortNotOpened;
         return PortResult::failure(*w_.portFailureDetail);
     }
     open_ = true;
@@ -373,6 +366,9 @@ PortResult Port::send(const Bytes& f) {
     if (failSend) {
         failSend = false;
         w_.portFailureDetail = "not sent " + std::to_string(f.size());
+        w_.portFailureKind = c.kind == Event::WriteCommand && c.sent > 1
+                                 ? LinkMessage::WriteCutShort
+                                 : LinkMessage::SendFailed;
         return PortResult::failure(*w_.portFailureDetail);
     }
     if (c.kind == Event::ChangeCommand)
@@ -436,6 +432,8 @@ CommPortSetting Host::commPortSetting() const {
         w_.settingFailure = *setting.unreadable;
     else if (!number(setting.text, 1, 255))
         w_.settingFailure = "";
+    if (w_.settingFailure)
+        w_.portFailureKind = LinkMessage::PortNotOpened;
     return setting;
 }
 
@@ -462,7 +460,10 @@ void World::onShown(LinkMessage m, const std::string& detail) {
     FUZZ_REQUIRE(starting == Transfer::None, name + " comes after the work before it");
     FUZZ_REQUIRE(!failedNotClosed, "a failed port is closed before " + name);
     if (portFailureDetail || settingFailure)
-        FUZZ_REQUIRE(m == LinkMessage::InvalidPortNumber, "a port failure is told, not " + name);
+        FUZZ_REQUIRE(portFailureKind && m == *portFailureKind,
+                     "a port failure is told as its kind, not " + name);
+    FUZZ_REQUIRE(isPortFailure(m) == (portFailureDetail || settingFailure),
+                 "only a port failure is told as one");
     const bool ends = m == LinkMessage::UploadCompleted || m == LinkMessage::UploadFail ||
                       m == LinkMessage::DownloadFail ||
                       (m == LinkMessage::DownloadCompleted && !changeSent);
@@ -489,7 +490,13 @@ void World::onShown(LinkMessage m, const std::string& detail) {
                          "a write completes on an acknowledgement naming the address written to");
         }
         break;
-    case LinkMessage::InvalidPortNumber:
+    case LinkMessage::WriteCutShort:
+        FUZZ_REQUIRE(portFailureDetail && detail.rfind(*portFailureDetail, 0) == 0 &&
+                         detail.find("had already been sent") != std::string::npos,
+                     "a write cut short tells the port's failure, then what had left");
+        break;
+    case LinkMessage::PortNotOpened:
+    case LinkMessage::SendFailed:
         if (portFailureDetail)
             FUZZ_REQUIRE(detail == *portFailureDetail, "the port's failure is the detail");
         else if (settingFailure && !host.setting.unreadable)
@@ -498,8 +505,9 @@ void World::onShown(LinkMessage m, const std::string& detail) {
                          "a bad setting is named in the detail, got: " + detail);
         else
             FUZZ_REQUIRE(settingFailure && detail == *settingFailure,
-                         "INVALID PORT NUMBER only for a failed port or setting, with its detail");
+                         name + " only for a failed port or setting, with its detail");
         break;
+    case LinkMessage::NotAPortNumber:
     case LinkMessage::InvalidAddress:
     case LinkMessage::Ignored:
         FUZZ_REQUIRE(false, name + " never reaches the box: the link's calls take numbers");
@@ -515,7 +523,10 @@ void World::onShown(LinkMessage m, const std::string& detail) {
         const std::string lead = failureReason.empty() ? said : failureReason + "\n" + said;
         FUZZ_REQUIRE(detail.rfind(lead, 0) == 0,
                      name + " tells the port's failure during it, then what to check");
-    } else if (m != LinkMessage::InvalidPortNumber && m != LinkMessage::InvalidAddress) {
+        FUZZ_REQUIRE(m == LinkMessage::UploadFail ||
+                         detail.ends_with(", and " + host.addressAdvice() + "."),
+                     name + " ends with where the host sends the user to check the address");
+    } else if (!isPortFailure(m) && m != LinkMessage::InvalidAddress) {
         FUZZ_REQUIRE(detail.empty(), name + " has no detail");
     }
     if (ends) {
@@ -527,6 +538,7 @@ void World::onShown(LinkMessage m, const std::string& detail) {
     changeSent = false;
     portFailureDetail.reset();
     settingFailure.reset();
+    portFailureKind.reset();
     shown.push_back(m);
 }
 

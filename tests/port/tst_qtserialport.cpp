@@ -51,6 +51,13 @@ QString sent(QtSerialPort& port, const Bytes& frame) {
 const QString kOpened = QStringLiteral("opened");
 const QString kSent = QStringLiteral("sent");
 
+// The adapter with a send bound short enough for a test to wait out.
+class ShortBoundPort : public QtSerialPort {
+  public:
+    using QtSerialPort::QtSerialPort;
+    int sendBoundMs() const override { return 300; }
+};
+
 } // namespace
 
 // Checks the adapter against a real pseudo-terminal, which port 7 opens.
@@ -196,8 +203,7 @@ void TestQtSerialPort::notifiesArrivalFromTheEventLoop() {
 
 // Nobody reads the far end, so the terminal's buffer fills and the frame cannot leave.
 void TestQtSerialPort::sendIsBoundedWhenTheLineDoesNotTakeIt() {
-    QtSerialPort port{devices()};
-    port.setSendBoundMs(300);
+    ShortBoundPort port{devices()};
     QCOMPARE(opened(port), kOpened);
     const Bytes huge(1 << 20, 0x55);
     QElapsedTimer wall;

@@ -109,8 +109,6 @@ Q_DECLARE_METATYPE(orvex::Bytes)
 class TestFrames : public QObject {
     Q_OBJECT
   private slots:
-    void hexCodec_data();
-    void hexCodec();
     void crcVectors_data();
     void crcVectors();
     void crcCountsOnlyTheGivenBytes();
@@ -162,8 +160,15 @@ void TestFrames::crcCountsOnlyTheGivenBytes() {
     QCOMPARE(hex(c), QByteArray("7e c8"));
 }
 
+// The published method's tables, as the CRC of each single byte shows them: for byte b,
+// index i = 0xFF ^ b, the first byte sent is 0xFF ^ high[i] and the second low[i].
 void TestFrames::publishedTables() {
-    const CrcTables& t = crcTables();
+    std::array<std::uint8_t, 512> t{};
+    for (unsigned i = 0; i < 256; ++i) {
+        const auto crc = CalcCrc16(Bytes{std::uint8_t(0xFF ^ i)}, 1);
+        t[i] = std::uint8_t(0xFF ^ crc[0]);
+        t[256 + i] = crc[1];
+    }
     QCOMPARE(hex(std::span(t).first(8)), QByteArray("00 c1 81 40 01 c0 80 41"));
     QCOMPARE(hex(std::span(t).subspan(256, 8)), QByteArray("00 c0 c1 01 c3 03 02 c2"));
     QCOMPARE(int(t[255]), 0x40);
@@ -372,31 +377,6 @@ void TestFrames::buildWriteAck() {
     QCOMPARE(hex(ack), hex(withCrc({std::uint8_t(address), 0x21})));
     QVERIFY(IsWriteAck(ack, std::uint8_t(address)));
     QVERIFY(!IsWriteAck(ack, std::uint8_t(address + 1)));
-}
-
-// The one codec files, logs and the simulator's command line use for byte strings.
-void TestFrames::hexCodec_data() {
-    QTest::addColumn<QString>("digits");
-    QTest::addColumn<bool>("valid");
-    QTest::addColumn<QString>("written"); // toHex of what was read, with a space between bytes
-    QTest::newRow("empty") << "" << true << "";
-    QTest::newRow("lower") << "00ff7e" << true << "00 ff 7e";
-    QTest::newRow("upper") << "AA20C8" << true << "aa 20 c8";
-    QTest::newRow("odd count") << "abc" << false << "";
-    QTest::newRow("not a digit") << "0g" << false << "";
-    QTest::newRow("space inside") << "aa 20" << false << "";
-    QTest::newRow("sign") << "+1" << false << "";
-}
-
-void TestFrames::hexCodec() {
-    QFETCH(QString, digits);
-    QFETCH(bool, valid);
-    const std::optional<Bytes> bytes = fromHex(digits.toStdString());
-    QCOMPARE(bytes.has_value(), valid);
-    if (bytes) {
-        QTEST(QString::fromStdString(toHex(*bytes, ' ')), "written");
-        QCOMPARE(QString::fromStdString(toHex(*bytes)), digits.toLower());
-    }
 }
 
 QTEST_APPLESS_MAIN(TestFrames)

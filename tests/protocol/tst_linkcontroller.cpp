@@ -1,7 +1,6 @@
+#include "BusAddress.h"
 #include "Frames.h"
 #include "LinkController.h"
-#include "Numbers.h"
-#include "OutsideText.h"
 #include "TestHex.h"
 #include "Texts.h"
 
@@ -13,6 +12,7 @@ using namespace orvex;
 
 Q_DECLARE_METATYPE(orvex::LinkState)
 Q_DECLARE_METATYPE(orvex::LineErrors)
+Q_DECLARE_METATYPE(orvex::LinkMessage)
 
 namespace {
 
@@ -103,6 +103,11 @@ class FakeHost : public LinkHost, public Clock {
     explicit FakeHost(QStringList& log) : log_(log) {}
 
     CommPortSetting commPortSetting() const override { return {commPort, settingsUnreadable}; }
+    // Its own words, which a timeout's detail is to carry.
+    std::string portInUse(int number, const std::string& device) const override {
+        return "port " + std::to_string(number) + " on " + device;
+    }
+    std::string addressAdvice() const override { return "that the host's address is right"; }
     void start() override {
         log_ << QStringLiteral("timer on");
         timer = true;
@@ -224,9 +229,6 @@ Bytes slice(const Bytes& b, std::size_t from, std::size_t to) {
 class TestLinkController : public QObject {
     Q_OBJECT
   private slots:
-    void wholeNumbers_data();
-    void wholeNumbers();
-
     void stateTable_data();
     void stateTable();
 
@@ -263,10 +265,6 @@ class TestLinkController : public QObject {
     void changeAddressChecks_data();
     void changeAddressChecks();
 
-    void shortenedKeepsTheStart_data();
-    void shortenedKeepsTheStart();
-    void controlsAreEscaped_data();
-    void controlsAreEscaped();
     void outsideTextInADetailIsBounded();
     void unreadableSettingsOpenNothing();
     void timeoutDetails_data();
@@ -274,33 +272,6 @@ class TestLinkController : public QObject {
     void lineErrorsAreTold_data();
     void lineErrorsAreTold();
 };
-
-void TestLinkController::wholeNumbers_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("lo");
-    QTest::addColumn<int>("hi");
-    QTest::addColumn<int>("value"); // -1: refused
-    QTest::newRow("zero in byte") << "0" << 0 << 255 << 0;
-    QTest::newRow("top of byte") << "255" << 0 << 255 << 255;
-    QTest::newRow("above") << "256" << 0 << 255 << -1;
-    QTest::newRow("below") << "0" << 1 << 247 << -1;
-    QTest::newRow("leading zeros") << "007" << 0 << 255 << 7;
-    QTest::newRow("empty") << "" << 0 << 255 << -1;
-    QTest::newRow("fraction") << "1.5" << 0 << 255 << -1;
-    QTest::newRow("sign") << "+1" << 0 << 255 << -1;
-    QTest::newRow("negative") << "-1" << -5 << 255 << -1;
-    QTest::newRow("space") << " 1" << 0 << 255 << -1;
-    QTest::newRow("letters") << "abc" << 0 << 255 << -1;
-    QTest::newRow("overflowing digits") << "99999999999999999999" << 0 << 255 << -1;
-}
-
-void TestLinkController::wholeNumbers() {
-    QFETCH(QString, text);
-    QFETCH(int, lo);
-    QFETCH(int, hi);
-    QFETCH(int, value);
-    QCOMPARE(parseWholeNumber(text.toStdString(), lo, hi).value_or(-1), value);
-}
 
 // Each row starts a fresh link in a state, applies one event and checks where it ends.
 void TestLinkController::stateTable_data() {
@@ -716,42 +687,50 @@ void TestLinkController::commandFailures_data() {
     QTest::addColumn<QString>("commPort");
     QTest::addColumn<bool>("openFails");
     QTest::addColumn<int>("failSend");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<LinkMessage>("kind");
     QTest::addColumn<QString>("detail"); // a part of it
     QTest::addColumn<QStringList>("sent");
 
-    const QString invalidPort = QStringLiteral("Invalid Port Number.");
     const QString denied = QStringLiteral("/dev/ttyUSB0: Permission denied");
     const QString notSent = QStringLiteral("/dev/ttyUSB0: the frame was not sent");
     const auto idle = LinkState::Idle;
     const auto down = LinkState::Download;
+    const auto notOpened = LinkMessage::PortNotOpened;
+    const auto sendFailed = LinkMessage::SendFailed;
+    const auto cutShort = LinkMessage::WriteCutShort;
     const QStringList none;
 
     QTest::newRow("read, busy port") << idle << "read"
-                                     << "1" << true << 0 << invalidPort << denied << none;
+                                     << "1" << true << 0 << notOpened << denied << none;
     QTest::newRow("write, busy port") << idle << "write"
-                                      << "1" << true << 0 << invalidPort << denied << none;
+                                      << "1" << true << 0 << notOpened << denied << none;
     QTest::newRow("change, busy port") << idle << "change"
-                                       << "1" << true << 0 << invalidPort << denied << none;
+                                       << "1" << true << 0 << notOpened << denied << none;
     QTest::newRow("read during a write, port lost")
         << down << "read"
-        << "1" << true << 0 << invalidPort << denied << none;
+        << "1" << true << 0 << notOpened << denied << none;
     QTest::newRow("stored port not a number")
         << idle << "read"
-        << "abc" << false << 0 << invalidPort << "\"abc\"" << none;
+        << "abc" << false << 0 << notOpened << "\"abc\"" << none;
     QTest::newRow("stored port 0") << idle << "write"
-                                   << "0" << false << 0 << invalidPort << "\"0\"" << none;
+                                   << "0" << false << 0 << notOpened << "\"0\"" << none;
     QTest::newRow("stored port 256") << idle << "read"
-                                     << "256" << false << 0 << invalidPort << "\"256\"" << none;
+                                     << "256" << false << 0 << notOpened << "\"256\"" << none;
     QTest::newRow("read request not sent")
         << idle << "read"
-        << "1" << false << 1 << invalidPort << notSent << test::texts({"4"});
+        << "1" << false << 1 << sendFailed << notSent << test::texts({"4"});
+    QTest::newRow("write frame 1 not sent")
+        << idle << "write"
+        << "1" << false << 1 << sendFailed << notSent << test::texts({"51"});
     QTest::newRow("write frame 2 not sent")
         << idle << "write"
-        << "1" << false << 2 << invalidPort << notSent << test::texts({"51", "35"});
+        << "1" << false << 2 << cutShort << notSent << test::texts({"51", "35"});
+    QTest::newRow("write frame 3 not sent")
+        << idle << "write"
+        << "1" << false << 3 << cutShort << notSent << test::texts({"51", "35", "42"});
     QTest::newRow("change frame not sent")
         << idle << "change"
-        << "1" << false << 1 << invalidPort << notSent << test::texts({"8"});
+        << "1" << false << 1 << sendFailed << notSent << test::texts({"8"});
 }
 
 void TestLinkController::commandFailures() {
@@ -760,7 +739,7 @@ void TestLinkController::commandFailures() {
     QFETCH(QString, commPort);
     QFETCH(bool, openFails);
     QFETCH(int, failSend);
-    QFETCH(QString, message);
+    QFETCH(LinkMessage, kind);
     QFETCH(QString, detail);
     Rig rig;
     rig.enter(start);
@@ -781,16 +760,25 @@ void TestLinkController::commandFailures() {
     else
         rig.change(5);
 
+    // Each kind is its own, and all of them are the one text that sends the user to the port.
+    const QString message = QStringLiteral("Invalid Port Number.");
     QCOMPARE(rig.host.texts(), QStringList{message});
-    QVERIFY2(rig.host.shown[0].detail.contains(detail), qPrintable(rig.host.shown[0].detail));
-    // A write cut off after its first frame says the panel may hold part of the new image.
-    QCOMPARE(rig.host.shown[0].detail.contains(
-                 QStringLiteral("Frame 1 of 3 had already been sent: the panel may now hold part "
-                                "of the new configuration.")),
-             command == QLatin1String("write") && failSend == 2);
+    QCOMPARE(rig.host.shown[0].message, kind);
+    QVERIFY(isPortFailure(kind));
+    const QString told = rig.host.shown[0].detail;
+    QVERIFY2(told.contains(detail), qPrintable(told));
+    // A write cut off after its first frames says the panel may hold part of the new image.
+    const QString partly = QStringLiteral(
+        " had already been sent: the panel may now hold part of the new configuration.");
+    QCOMPARE(told.contains(partly), kind == LinkMessage::WriteCutShort);
+    if (kind == LinkMessage::WriteCutShort)
+        QVERIFY2(told.contains((failSend == 2 ? QStringLiteral("Frame 1 of 3")
+                                              : QStringLiteral("Frames 1 to 2 of 3")) +
+                               partly),
+                 qPrintable(told));
     QCOMPARE(rig.log.last(), QStringLiteral("notify ") + message);
     QTEST(rig.sentSizes(), "sent");
-    QCOMPARE(rig.log.count(QStringLiteral("sleep 250")), failSend == 2 ? 1 : 0);
+    QCOMPARE(rig.log.count(QStringLiteral("sleep 250")), std::max(0, failSend - 1));
     QCOMPARE(rig.link.state(), start);
     QCOMPARE(rig.host.timer, timerBefore);
     QVERIFY(!rig.log.filter(QStringLiteral("address")).size()); // a failed change gives none
@@ -924,54 +912,6 @@ void TestLinkController::changeAddressChecks() {
              QStringList{QStringLiteral("address %1").arg(*to)});
 }
 
-void TestLinkController::shortenedKeepsTheStart_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("max");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("short enough") << "/dev/ttyUSB0" << 12 << "/dev/ttyUSB0";
-    QTest::newRow("cut") << "/dev/ttyUSB0" << 8 << "/dev/tty\u2026";
-    QTest::newRow("empty") << "" << 3 << "";
-    QTest::newRow("whole characters") << "\u00e9\u00e9\u00e9\u00e9" << 2 << "\u00e9\u00e9\u2026";
-    QTest::newRow("four-byte characters")
-        << "\U0001F600\U0001F600x" << 2 << "\U0001F600\U0001F600\u2026";
-}
-
-void TestLinkController::shortenedKeepsTheStart() {
-    QFETCH(QString, text);
-    QFETCH(int, max);
-    QTEST(QString::fromStdString(shortened(text.toStdString(), std::size_t(max))), "shown");
-}
-
-void TestLinkController::controlsAreEscaped_data() {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QByteArray>("shown");
-    QTest::newRow("plain") << QByteArray("/dev/ttyUSB0") << QByteArray("/dev/ttyUSB0");
-    QTest::newRow("C0") << QByteArray("a\x1b]0;t\x07"
-                                      "b\n\t\r\x01")
-                        << QByteArray("a\\x1b]0;t\\x07b\\n\\t\\r\\x01");
-    QTest::newRow("NUL") << QByteArray("a\0b", 3) << QByteArray("a\\x00b");
-    QTest::newRow("DEL") << QByteArray("a\x7f") << QByteArray("a\\x7f");
-    QTest::newRow("C1 CSI and NEL")
-        << QByteArray("\xc2\x9b\xc2\x85") << QByteArray("\\u009b\\u0085");
-    QTest::newRow("other characters kept")
-        << QByteArray("\xc2\xa0\xc3\xa9\xe2\x80\xa6\xf0\x9f\x98\x80")
-        << QByteArray("\xc2\xa0\xc3\xa9\xe2\x80\xa6\xf0\x9f\x98\x80");
-    QTest::newRow("a stray byte") << QByteArray("a\x9b"
-                                                "b\xff")
-                                  << QByteArray("a\\x9b"
-                                                "b\\xff");
-    QTest::newRow("a character cut short") << QByteArray("a\xe2\x80") << QByteArray("a\\xe2\\x80");
-    QTest::newRow("an overlong form") << QByteArray("\xc0\x9b") << QByteArray("\\xc0\\x9b");
-}
-
-// What a terminal could take for a command is written out.
-void TestLinkController::controlsAreEscaped() {
-    QFETCH(QByteArray, text);
-    QTEST(QByteArray::fromStdString(escapedControls(text.toStdString())), "shown");
-    // A line end of the program's own stays one.
-    QCOMPARE(escapedControls("a\nb\x1b", true), std::string("a\nb\\x1b"));
-}
-
 // A settings file can hold anything; a megabyte of it must not reach the message box whole.
 void TestLinkController::outsideTextInADetailIsBounded() {
     Rig rig;
@@ -993,6 +933,7 @@ void TestLinkController::unreadableSettingsOpenNothing() {
     rig.link.read();
     QCOMPARE(rig.host.texts(), test::texts({"Invalid Port Number."}));
     QCOMPARE(rig.host.shown[0].detail, QString::fromStdString(why));
+    QCOMPARE(rig.host.shown[0].message, LinkMessage::PortNotOpened);
     QCOMPARE(rig.log, test::texts({"notify Invalid Port Number."})); // no port opened
     QCOMPARE(rig.link.state(), LinkState::Idle);
 }
@@ -1007,9 +948,10 @@ void TestLinkController::timeoutDetails_data() {
     const QString failure = QStringLiteral("/dev/ttyUSB0: Input/output error");
     const QString sharer = QString::fromStdString(kSharer);
     const QStringList read =
-        test::texts({"No whole reply", "Com1 (/dev/ttyUSB0)", "cable", "powered"});
-    const QStringList write = test::texts({"The panel at address 7", "Com1 (/dev/ttyUSB0)", "cable",
-                                           "powered", "current address box"});
+        test::texts({"No whole reply", "port 1 on /dev/ttyUSB0", "cable", "powered"});
+    const QStringList write =
+        test::texts({"The panel at address 7", "port 1 on /dev/ttyUSB0", "cable", "powered",
+                     "that the host's address is right."});
     QTest::newRow("read") << LinkState::Upload << 4 << false << false << "UPLOAD FAIL." << read;
     QTest::newRow("write") << LinkState::Download << 3 << false << false << "DOWNLOAD FAIL."
                            << write;

@@ -38,15 +38,20 @@ class FakePort : public SerialPort {
     }
     PortResult send(const Bytes& frame) override {
         sent.push_back(frame);
+        if (failSend == int(sent.size()))
+            return PortResult::failure("/dev/ttyUSB0: the frame was not sent within 2000 ms");
         return PortResult::success();
     }
     Bytes readAll() override { return std::exchange(incoming, {}); }
     void close() override { open_ = false; }
+    std::string device() const override { return deviceName; }
 
     std::vector<Bytes> sent;
     std::vector<int> opened;
     Bytes incoming;
     std::optional<std::string> openError;
+    int failSend = 0;       // 1-based index of the send that fails; 0 for none
+    std::string deviceName; // what the port names its device
 
   private:
     bool open_ = false;
@@ -98,6 +103,10 @@ class TestAppLink : public QObject {
     void readSetsTheWindow();
     void changeAddress();
     void portThatCannotOpen();
+    void setupOpensAfterEveryPortFailure_data();
+    void setupOpensAfterEveryPortFailure();
+    void timeoutsAreToldInTheWindowsWords_data();
+    void timeoutsAreToldInTheWindowsWords();
     void opensTheStoredPort();
     void unreadableSettingsAreToldAtTheFirstTransfer();
     void busyCursorWhileWaiting_data();
@@ -215,6 +224,81 @@ void TestAppLink::portThatCannotOpen() {
 
     f.window.setupAction()->trigger(); // "Communication Setting"
     QCOMPARE(f.setupShown, 2);
+}
+
+void TestAppLink::setupOpensAfterEveryPortFailure_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("openFails");
+    QTest::addColumn<int>("failSend");
+    QTest::newRow("read, port not opened") << "read" << true << 0;
+    QTest::newRow("write, port not opened") << "write" << true << 0;
+    QTest::newRow("read request not sent") << "read" << false << 1;
+    QTest::newRow("write frame 1 not sent") << "write" << false << 1;
+    QTest::newRow("write cut short after frame 1") << "write" << false << 2;
+    QTest::newRow("change frame not sent") << "change" << false << 1;
+}
+
+// Whatever failed at the port, the box says "Invalid Port Number." and Setup opens after it.
+void TestAppLink::setupOpensAfterEveryPortFailure() {
+    QFETCH(QString, command);
+    QFETCH(bool, openFails);
+    QFETCH(int, failSend);
+    Fixture f;
+    if (openFails)
+        f.port.openError = "/dev/ttyUSB0: No such file or directory";
+    f.port.failSend = failSend;
+    f.window.newAddressBox()->setText(QStringLiteral("2"));
+    if (command == QLatin1String("read"))
+        f.window.readAction()->trigger();
+    else if (command == QLatin1String("write"))
+        f.window.writeAction()->trigger();
+    else
+        f.window.changeButton()->click();
+    QCOMPARE(texts(f), QStringList{QStringLiteral("Invalid Port Number.")});
+    QCOMPARE(f.messages.messages[0].icon, MessageSink::Icon::None);
+    QCOMPARE(f.setupShown, 1);
+    QCOMPARE(f.link.controller().state(), LinkState::Idle);
+}
+
+void TestAppLink::timeoutsAreToldInTheWindowsWords_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QStringList>("words");
+    const QString box = QStringLiteral("that its address is the one in the current address box "
+                                       "(ReadConfig. reads it from the panel).");
+    QTest::newRow("read") << "read"
+                          << "/dev/ttyUSB0"
+                          << "UPLOAD FAIL."
+                          << QStringList{QStringLiteral(" s on Com1 (/dev/ttyUSB0).")};
+    QTest::newRow("write") << "write"
+                           << "/dev/ttyUSB0"
+                           << "DOWNLOAD FAIL."
+                           << QStringList{QStringLiteral(" s on Com1 (/dev/ttyUSB0)."), box};
+    QTest::newRow("write, a port with no device to name")
+        << "write"
+        << ""
+        << "DOWNLOAD FAIL." << QStringList{QStringLiteral(" s on Com1."), box};
+}
+
+// The link says what happened; the window names its port by its Com number and sends the user
+// to its current address box.
+void TestAppLink::timeoutsAreToldInTheWindowsWords() {
+    QFETCH(QString, command);
+    QFETCH(QString, device);
+    QFETCH(QStringList, words);
+    Fixture f;
+    f.port.deviceName = device.toStdString();
+    (command == QLatin1String("read") ? f.window.readAction() : f.window.writeAction())->trigger();
+    for (int i = 0; i < 4; ++i)
+        f.link.controller().onTimerTick();
+    QCOMPARE(texts(f).size(), 1);
+    QTEST(texts(f)[0], "outcome");
+    const QString detail = f.messages.messages[0].detail;
+    for (const QString& w : words)
+        QVERIFY2(detail.contains(w), qPrintable(w + QStringLiteral(" | ") + detail));
+    QCOMPARE(detail.contains(QStringLiteral("current address box")),
+             command == QLatin1String("write"));
 }
 
 void TestAppLink::opensTheStoredPort() {

@@ -188,7 +188,7 @@ void Session::stop(int signal) {
 std::string Session::portInUse(int number, const std::string& device) const {
     if (!choice_.device.isEmpty())
         return outsideText(choice_.device.toStdString());
-    return LinkHost::portInUse(number, device);
+    return comPortName(number, device);
 }
 
 std::string Session::addressAdvice() const {

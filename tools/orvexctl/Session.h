@@ -33,7 +33,7 @@ struct PortChoice {
 
 // How a conversation with the panel ended.
 struct Outcome {
-    LinkMessage message = LinkMessage::InvalidPortNumber;
+    LinkMessage message = LinkMessage::PortNotOpened;
     QString detail;
     // Set when the configuration failed validation and nothing was sent: why.
     QString refused;

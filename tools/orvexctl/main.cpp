@@ -218,20 +218,14 @@ int exitFor(const Outcome& o) {
         return 128 + o.signal;
     }
     // The window's box says "Invalid Port Number."; here the detail names the port and why.
-    const QString text = o.message == LinkMessage::InvalidPortNumber
-                             ? QStringLiteral("the port cannot be opened")
-                             : QString::fromUtf8(messageText(o.message));
+    const QString text = isPortFailure(o.message) ? QStringLiteral("the port cannot be opened")
+                                                  : QString::fromUtf8(messageText(o.message));
     tell(QStringLiteral("orvexctl: ") + text + QLatin1Char('\n'));
     if (!o.detail.isEmpty())
         tell(o.detail + QLatin1Char('\n'));
-    switch (o.message) {
-    case LinkMessage::InvalidPortNumber:
+    if (isPortFailure(o.message))
         return kNoPort;
-    case LinkMessage::InvalidAddress:
-        return kUsage;
-    default:
-        return kNoAnswer;
-    }
+    return o.message == LinkMessage::InvalidAddress ? kUsage : kNoAnswer;
 }
 
 // Standard input for "-", up to the size cap; otherwise a regular file as the window reads one.

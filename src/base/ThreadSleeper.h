@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LinkInterfaces.h"
+#include "Sleeper.h"
 
 namespace orvex {
 

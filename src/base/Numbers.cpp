@@ -1,6 +1,6 @@
 #include "Numbers.h"
 
-#include "BusAddress.h"
+#include "OutsideText.h"
 
 namespace orvex {
 
@@ -24,15 +24,9 @@ std::optional<int> parsePortNumber(std::string_view text) {
     return parseWholeNumber(text, kMinPortNumber, kMaxPortNumber);
 }
 
-std::optional<std::uint8_t> parseNewBusAddress(std::string_view text) {
-    if (const auto a = parseWholeNumber(text, kMinBusAddress, kMaxBusAddress))
-        return static_cast<std::uint8_t>(*a);
-    return std::nullopt;
-}
-
-std::string newBusAddressRefusal() {
-    return "The new address must be a whole number from " + std::to_string(kMinBusAddress) +
-           " to " + std::to_string(kMaxBusAddress) + ".";
+std::string comPortName(int number, const std::string& device) {
+    const std::string com = "Com" + std::to_string(number);
+    return device.empty() ? com : com + " (" + outsideText(device) + ")";
 }
 
 } // namespace orvex

@@ -15,9 +15,8 @@ constexpr int kMinPortNumber = 1;
 constexpr int kMaxPortNumber = 255;
 [[nodiscard]] std::optional<int> parsePortNumber(std::string_view text);
 
-// The address typed for a panel to take: a whole number 1..247, and what the user is told when
-// the text is not one.
-[[nodiscard]] std::optional<std::uint8_t> parseNewBusAddress(std::string_view text);
-[[nodiscard]] std::string newBusAddressRefusal();
+// A port number as the user chooses it, "Com3", with the device it opened when there is one to
+// name: "Com3 (/dev/ttyUSB2)".
+[[nodiscard]] std::string comPortName(int number, const std::string& device);
 
 } // namespace orvex
