@@ -1,29 +1,21 @@
 #include "Session.h"
 
 #include "Encoding.h"
+#include "EventLoopWake.h"
 #include "Numbers.h"
+#include "Outside.h"
 #include "OutsideText.h"
-#include "ReadyNotifier.h"
-#include "TerminationSignals.h"
+#include "ReplyVote.h"
+#include "TerminationStops.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 
 #include <algorithm>
-#include <cstdio>
 
-namespace orvex::ctl {
+namespace orvex::panel {
 
 namespace {
-
-// The loops below wait for an outcome with processEvents(WaitForMoreEvents). Ticks and the
-// port's notifications come as posted events, after which Windows' event dispatcher goes back
-// to waiting for a message of the system's: wake it, so that the loop looks again.
-void wakeTheWait() {
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        dispatcher->wakeUp();
-}
 
 // A pause that lets the event loop run: other sessions go on meanwhile. Pauses of equal length
 // that nest end in the order they began, so each ends at most a little late.
@@ -44,8 +36,8 @@ std::unique_ptr<Sleeper> makeSleeper(Session::Pauses pauses) {
 
 } // namespace
 
-Session::Session(PortSettings& settings, PortChoice choice, bool quiet, Pauses pauses)
-    : settings_(settings), choice_(std::move(choice)), quiet_(quiet),
+Session::Session(PortSettings& settings, PortChoice choice, Waiting waiting, Pauses pauses)
+    : settings_(settings), choice_(std::move(choice)), waiting_(std::move(waiting)),
       port_(makeSerialPort([this](int n) {
           return choice_.device.isEmpty() ? settings_.devicePathForPort(n) : choice_.device;
       })),
@@ -82,34 +74,9 @@ CommPortSetting Session::commPortSetting() const {
     return stored;
 }
 
-QString outside(const QString& text) {
-    return QString::fromStdString(escapedControls(text.toStdString()));
-}
-
-void tell(const QString& text) {
-    std::fputs(escapedControls(text.toStdString(), true).c_str(), stderr);
-}
-
 void Session::say(const QString& text) const {
-    if (!quiet_)
-        tell(text + QLatin1Char('\n'));
-}
-
-bool ReplyVote::agrees(const ReadReply& reply) {
-    const bool same = std::any_of(replies_.begin(), replies_.end(), [&](const ReadReply& r) {
-        return r.address == reply.address && r.image == reply.image;
-    });
-    replies_.push_back(reply);
-    return same;
-}
-
-Outcome ReplyVote::disagreement() {
-    return Outcome{LinkMessage::UploadFail,
-                   QStringLiteral("The panel's replies differ: no two of %1 reads agreed, so the "
-                                  "line is noisy. Check the wiring, the termination and the cable "
-                                  "length.")
-                       .arg(kMaxReads),
-                   QString(), 0, false};
+    if (waiting_)
+        waiting_(text);
 }
 
 Outcome Session::read(ConfigFile& into, bool once) {
@@ -143,16 +110,6 @@ Outcome Session::changeAddress(std::uint8_t from, std::uint8_t to) {
             .arg(to)
             .arg(portName()));
     return run([this, from, to] { controller_.changeAddress(from, to); });
-}
-
-StopRequests::StopRequests() {
-    TerminationSignals* watch = watchTerminationSignals();
-    if (!watch)
-        return;
-    notifier_ = notifyWhenReady(watch->waitHandle(), [this, watch] {
-        signal_ = watch->clear();
-        wakeTheWait();
-    });
 }
 
 // A kill, Ctrl+C or hang-up while waiting ends the conversation as the window's closing does:
@@ -213,4 +170,4 @@ void Session::finished(const LinkOutcome& o) {
     wakeTheWait();
 }
 
-} // namespace orvex::ctl
+} // namespace orvex::panel

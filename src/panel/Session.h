@@ -3,26 +3,20 @@
 #include "ConfigFile.h"
 #include "LinkController.h"
 #include "NotifyingPort.h"
+#include "Outcome.h"
 #include "PortSettings.h"
 #include "ThreadSleeper.h"
 
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
-namespace orvex::ctl {
+namespace orvex::panel {
 
 using files::ConfigFile;
-
-// Text from outside (a path, an argument, a setting, a system's description) as it is put into
-// a message: its control characters, line ends included, escaped.
-[[nodiscard]] QString outside(const QString& text);
-
-// Every message reaches standard error through here, so that no control character that came
-// with an outside text reaches the terminal: only the message's own line ends do.
-void tell(const QString& text);
 
 // Which port to use: a number (as "Com<n>" in the window), a device path, or neither, for the
 // stored "Comm Port" and its device, as the window does.
@@ -31,65 +25,24 @@ struct PortChoice {
     QString device;
 };
 
-// How a conversation with the panel ended.
-struct Outcome {
-    LinkMessage message = LinkMessage::PortNotOpened;
-    QString detail;
-    // Set when the configuration failed validation and nothing was sent: why.
-    QString refused;
-    // The signal that ended the conversation, and whether a write's frames had left by then.
-    int signal = 0;
-    bool framesSent = false;
-    [[nodiscard]] bool ok() const {
-        return refused.isEmpty() && signal == 0 &&
-               (message == LinkMessage::UploadCompleted ||
-                message == LinkMessage::DownloadCompleted);
-    }
-};
-
 // One conversation with a panel through the window's own link controller, so that frames,
 // pauses and timeouts are exactly the window's. Needs a running QCoreApplication.
-// While it lives, a kill, Ctrl+C or hang-up is taken as a request to stop, and remembered.
-class StopRequests : public QObject {
-  public:
-    StopRequests();
-    [[nodiscard]] int signal() const { return signal_; }
-
-  private:
-    int signal_ = 0;
-    std::unique_ptr<QObject> notifier_;
-};
-
-// No check of the panel's reply is known (its CRC is none the panel's documents give), so a
-// reply is trusted when another says the same: a bit flipped on a noisy line shows as two that
-// differ.
-class ReplyVote {
-  public:
-    static constexpr std::size_t kMaxReads = 3;
-
-    // Takes one more reply; true once it is the same as one taken before.
-    bool agrees(const ReadReply& reply);
-    // No two agree, and no more reads are to be made.
-    [[nodiscard]] bool exhausted() const { return replies_.size() >= kMaxReads; }
-    // The outcome of reads that never agreed.
-    [[nodiscard]] static Outcome disagreement();
-
-  private:
-    std::vector<ReadReply> replies_;
-};
-
 class Session : public QObject, public LinkHost, public Clock {
   public:
     // How the link's pauses (250 ms between write frames, 500 ms before a reply is read) wait:
     // blocking, as the window's do, or as timers in the event loop, so that other sessions'
     // replies and ticks are handled meanwhile.
     enum class Pauses { Blocking, InTheEventLoop };
+    // Told what the session is about to wait for ("Reading the panel on ... ..."), a line
+    // without its end, its outside texts escaped; none told when empty.
+    using Waiting = std::function<void(const QString& line)>;
 
-    Session(PortSettings& settings, PortChoice choice, bool quiet,
+    Session(PortSettings& settings, PortChoice choice, Waiting waiting = {},
             Pauses pauses = Pauses::Blocking);
 
     // Reads the panel into a configuration, as "ReadConfig." into a window fresh from start;
-    // `once` false reads again until two replies agree (ReplyVote).
+    // `once` false reads again until two replies agree (ReplyVote). A kill, Ctrl+C or hang-up
+    // while this and the two below wait ends the conversation as stopped by it.
     Outcome read(ConfigFile& into, bool once = true);
     Outcome write(const ConfigFile& config, std::uint8_t address);
     Outcome changeAddress(std::uint8_t from, std::uint8_t to);
@@ -118,7 +71,7 @@ class Session : public QObject, public LinkHost, public Clock {
 
     PortSettings& settings_;
     PortChoice choice_;
-    bool quiet_;
+    Waiting waiting_;
     std::unique_ptr<NotifyingPort> port_;
     std::unique_ptr<Sleeper> sleeper_;
     QTimer timer_;
@@ -128,4 +81,4 @@ class Session : public QObject, public LinkHost, public Clock {
     std::optional<Outcome> outcome_;
 };
 
-} // namespace orvex::ctl
+} // namespace orvex::panel

@@ -1,0 +1,93 @@
+#include "PanelSearch.h"
+
+#include "ReplyVote.h"
+#include "Session.h"
+#include "TerminationStops.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <memory>
+
+namespace orvex::panel {
+
+namespace {
+
+// One device that the search asks, read until two replies agree (or once).
+class Probe {
+  public:
+    Probe(PortSettings& settings, const QString& device)
+        : session_(settings, PortChoice{std::nullopt, device}, {},
+                   Session::Pauses::InTheEventLoop) {
+        result_.device = device;
+    }
+
+    void start() { session_.startRead(read_); }
+
+    // Takes a read that has ended, and starts another where one is due; true once decided.
+    // `decided` is told once, when it is.
+    bool decide(bool once, const SearchProgress& decided) {
+        if (decided_ || !session_.done())
+            return decided_;
+        const bool answered = session_.outcome().ok();
+        const bool agreed = answered && (once || vote_.agrees(*session_.lastReply()));
+        if (answered && !agreed && !vote_.exhausted()) {
+            session_.startRead(read_);
+            return false;
+        }
+        decided_ = true;
+        result_.outcome = answered && !agreed ? ReplyVote::disagreement() : session_.outcome();
+        if (agreed && read_.readImage &&
+            pointCountOf((*read_.readImage)[image::kPointCount]).has_value())
+            result_.panel = read_;
+        if (decided)
+            decided(result_);
+        return true;
+    }
+
+    void stop(int signal) {
+        session_.stop(signal);
+        if (!decided_)
+            result_.outcome = session_.outcome();
+    }
+
+    [[nodiscard]] const SearchResult& result() const { return result_; }
+
+  private:
+    Session session_;
+    files::ConfigFile read_;
+    ReplyVote vote_;
+    bool decided_ = false;
+    SearchResult result_;
+};
+
+} // namespace
+
+SearchResults searchPanels(PortSettings& settings, const QStringList& devices, bool once,
+                           const SearchProgress& progress) {
+    // Every port at once, with the pauses as timers.
+    std::vector<std::unique_ptr<Probe>> probes;
+    for (const QString& device : devices) {
+        probes.push_back(std::make_unique<Probe>(settings, device));
+        probes.back()->start();
+    }
+    const StopRequests stops;
+    const auto decideAll = [&] {
+        bool all = true;
+        for (const auto& p : probes)
+            all = p->decide(once, progress) && all;
+        return all;
+    };
+    while (!decideAll() && stops.signal() == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    SearchResults results;
+    results.signal = stops.signal();
+    for (const auto& p : probes) {
+        if (results.signal != 0)
+            p->stop(results.signal);
+        results.ports.push_back(p->result());
+    }
+    return results;
+}
+
+} // namespace orvex::panel

@@ -1,0 +1,206 @@
+// The search for panels and a session's conversation, against the panel simulator and silent
+// pseudo-terminals, in real time.
+#include "CommandLine.h"
+#include "PanelSearch.h"
+#include "Pty.h"
+#include "Session.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace orvex;
+using namespace orvex::panel;
+
+namespace {
+
+// The simulator on a pseudo-terminal reached by the link `link`.
+class Sim {
+  public:
+    Sim(const QString& link, const QStringList& options) {
+        proc_.start(QStringLiteral(ORVEX_PANEL_SIM_PATH),
+                    QStringList{QStringLiteral("--link"), link} + options);
+        proc_.waitForReadyRead(5000);
+        proc_.readLine(); // its device
+    }
+    ~Sim() {
+        proc_.terminate();
+        proc_.waitForFinished(3000);
+    }
+    // What it logged receiving: "rx read-request", "rx write-1" and so on.
+    QString log() { return log_ += QString::fromLatin1(proc_.readAllStandardError()); }
+    int reads() { return int(log().count(QStringLiteral("rx read-request"))); }
+
+  private:
+    QProcess proc_;
+    QString log_;
+};
+
+} // namespace
+
+class TestPanelSearch : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void findsExactlyThePanelsThatAnswer();
+    void trustsAgreeingRepliesOnly_data();
+    void trustsAgreeingRepliesOnly();
+    void sessionTellsWhatItWaitsFor_data();
+    void sessionTellsWhatItWaitsFor();
+    // Last: the signal's handler stays the process's from then on.
+    void aSignalStopsTheSearch();
+
+  private:
+    QString path(const QString& name) const { return dir_->filePath(name); }
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QSettings> store_;
+    std::unique_ptr<PortSettings> settings_;
+};
+
+void TestPanelSearch::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    store_ =
+        std::make_unique<QSettings>(path(QStringLiteral("ORVEX-01.conf")), QSettings::IniFormat);
+    settings_ = std::make_unique<PortSettings>(*store_);
+}
+
+// Two panels and a silent line, asked at once: the two are found with what they hold, each in
+// the place it was asked in, within one round of the read's time limit; the silent one is
+// told last, and nothing but the read request goes out.
+void TestPanelSearch::findsExactlyThePanelsThatAnswer() {
+    const QString first = path(QStringLiteral("first"));
+    const QString second = path(QStringLiteral("second"));
+    Sim a(first, {QStringLiteral("--demo"), QStringLiteral("--address"), QStringLiteral("7")});
+    Sim b(second, {});
+    test::Pty silent;
+    QVERIFY(silent.isValid());
+    QStringList told;
+    QElapsedTimer t;
+    t.start();
+    const SearchResults found = searchPanels(*settings_, {first, silent.path(), second}, false,
+                                             [&](const SearchResult& r) { told << r.device; });
+    QVERIFY2(t.elapsed() < 8000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(found.signal, 0);
+    QCOMPARE(found.ports.size(), std::size_t(3));
+    const SearchResult& demo = found.ports[0];
+    QCOMPARE(demo.device, first);
+    QVERIFY(demo.outcome.ok());
+    QVERIFY(demo.panel.has_value());
+    QCOMPARE(demo.panel->address, 7);
+    QCOMPARE(demo.panel->readImage, std::optional<ConfigImage>(sim::DemoImage()));
+    QCOMPARE(countOf(demo.panel->model.global.pointCount), 32);
+    const SearchResult& none = found.ports[1];
+    QCOMPARE(none.device, silent.path());
+    QVERIFY(!none.panel);
+    QCOMPARE(none.outcome.message, LinkMessage::UploadFail);
+    const SearchResult& plain = found.ports[2];
+    QCOMPARE(plain.device, second);
+    QVERIFY(plain.panel.has_value());
+    QCOMPARE(plain.panel->address, 1);
+    QCOMPARE(countOf(plain.panel->model.global.pointCount), 16);
+
+    QCOMPARE(told.size(), 3);
+    QCOMPARE(told.last(), silent.path());
+    QVERIFY(told.contains(first) && told.contains(second));
+    for (Sim* sim : {&a, &b}) {
+        QCOMPARE(sim->reads(), 2); // two replies agree
+        QVERIFY2(!sim->log().contains(QStringLiteral("rx write")), qPrintable(sim->log()));
+    }
+    QCOMPARE(silent.readAvailable(), (Bytes{0xAA, 0x20, 0x7E, 0xC8}));
+}
+
+void TestPanelSearch::trustsAgreeingRepliesOnly_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("once");
+    QTest::addColumn<bool>("panel");
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<bool>("answered"); // its outcome is ok()
+    const QStringList noisy{QStringLiteral("--corrupt-every"), QStringLiteral("1")};
+    QTest::newRow("replies that never agree") << noisy << false << false << 3 << false;
+    QTest::newRow("once: the one reply is taken") << noisy << true << true << 1 << true;
+    QTest::newRow("the second reply flipped: the third agrees with the first")
+        << QStringList{QStringLiteral("--corrupt-every"), QStringLiteral("2")} << false << true << 3
+        << true;
+    // Two replies agree, but byte 44 holds no point count a panel has: it is no panel's image.
+    QTest::newRow("a point count no panel has")
+        << QStringList{QStringLiteral("--image"), QString(224, QLatin1Char('0'))} << false << false
+        << 2 << true;
+}
+
+void TestPanelSearch::trustsAgreeingRepliesOnly() {
+    QFETCH(QStringList, options);
+    QFETCH(bool, once);
+    QFETCH(bool, panel);
+    QFETCH(int, reads);
+    QFETCH(bool, answered);
+    const QString device = path(QStringLiteral("panel"));
+    Sim sim(device, options);
+    const SearchResults found = searchPanels(*settings_, {device}, once);
+    QCOMPARE(found.ports.size(), std::size_t(1));
+    const SearchResult& r = found.ports[0];
+    QCOMPARE(r.panel.has_value(), panel);
+    QCOMPARE(r.outcome.ok(), answered);
+    if (!answered)
+        QVERIFY2(r.outcome.detail.contains(QStringLiteral("The panel's replies differ")),
+                 qPrintable(r.outcome.detail));
+    QTRY_COMPARE(sim.reads(), reads);
+}
+
+void TestPanelSearch::sessionTellsWhatItWaitsFor_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("changeAddress"); // else a read
+    QTest::addColumn<QString>("told");       // %1: the link's folder
+    QTest::newRow("a read") << QStringLiteral("panel") << false
+                            << QStringLiteral("Reading the panel on %1/panel ...");
+    QTest::newRow("an address change")
+        << QStringLiteral("panel") << true
+        << QStringLiteral("Changing the panel's address from 1 to 9 on %1/panel ...");
+    // The line is the caller's to print: what came from outside is escaped already.
+    QTest::newRow("a device named with an escape")
+        << QStringLiteral("pa\x1b[2Jnel") << false
+        << QStringLiteral("Reading the panel on %1/pa\\x1b[2Jnel ...");
+}
+
+void TestPanelSearch::sessionTellsWhatItWaitsFor() {
+    QFETCH(QString, link);
+    QFETCH(bool, changeAddress);
+    QFETCH(QString, told);
+    Sim sim(path(link), {});
+    QStringList lines;
+    Session session(*settings_, PortChoice{std::nullopt, path(link)},
+                    [&](const QString& line) { lines << line; });
+    ConfigFile read;
+    const Outcome o = changeAddress ? session.changeAddress(1, 9) : session.read(read);
+    QVERIFY2(o.ok(), qPrintable(o.detail));
+    QCOMPARE(lines, QStringList{told.arg(dir_->path())});
+    if (changeAddress)
+        QTRY_VERIFY(sim.log().contains(QStringLiteral("rx address-change")));
+    else
+        QCOMPARE(read.address, 1);
+}
+
+// A Ctrl+C while silent lines keep the search waiting ends it at once, as stopped by it.
+void TestPanelSearch::aSignalStopsTheSearch() {
+    test::Pty silent[2];
+    QVERIFY(silent[0].isValid() && silent[1].isValid());
+    QTimer::singleShot(300, [] { std::raise(SIGINT); });
+    QElapsedTimer t;
+    t.start();
+    const SearchResults found =
+        searchPanels(*settings_, {silent[0].path(), silent[1].path()}, false);
+    QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(found.signal, SIGINT);
+    QCOMPARE(found.ports.size(), std::size_t(2));
+    for (const SearchResult& r : found.ports) {
+        QCOMPARE(r.outcome.signal, SIGINT);
+        QVERIFY(!r.outcome.ok());
+        QVERIFY(!r.panel);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPanelSearch)
+#include "tst_panelsearch.moc"

@@ -1,0 +1,48 @@
+#include "Commands.h"
+
+#include "Command.h"
+#include "ExitFor.h"
+#include "FileArguments.h"
+#include "Report.h"
+
+namespace orvex::ctl {
+
+using namespace files;
+
+int diffCommand(const QStringList& args, PortSettings& settings) {
+    Command c(QStringLiteral("diff"),
+              QStringLiteral("Compares two configurations, each a file or 'panel' (read from the "
+                             "port given). Exit status 0 when equal, 1 when they differ."),
+              true);
+    c.parser.addPositionalArgument(QStringLiteral("A"), QStringLiteral("A file, or panel."));
+    c.parser.addPositionalArgument(QStringLiteral("B"), QStringLiteral("A file, or panel."));
+    if (!c.parse(args, 2))
+        return kUsage;
+    const auto choice = c.choice();
+    if (!choice)
+        return kUsage;
+    ConfigFile sides[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString what = c.parser.positionalArguments()[i];
+        if (what == QLatin1String("panel")) {
+            Session session(settings, *choice, c.waiting());
+            const Outcome o = session.read(sides[i]);
+            if (!o.ok())
+                return exitFor(o);
+            continue;
+        }
+        auto loaded = load(what);
+        if (const int* status = std::get_if<int>(&loaded))
+            return *status;
+        sides[i] = std::get<ConfigFile>(loaded);
+    }
+    const QStringList diff = differences(sides[0], sides[1]);
+    for (const QString& d : diff)
+        print(d + QLatin1Char('\n'));
+    // Said apart from the differences, which alone go to standard output.
+    if (diff.isEmpty() && !c.parser.isSet(c.quiet))
+        std::fprintf(stderr, "same\n");
+    return diff.isEmpty() ? kOk : kDiffer;
+}
+
+} // namespace orvex::ctl

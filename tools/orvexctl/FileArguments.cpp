@@ -1,0 +1,87 @@
+#include "FileArguments.h"
+
+#include "Output.h"
+#include "Outside.h"
+#include "WholeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace orvex::ctl {
+
+using panel::outside;
+using namespace files;
+
+namespace {
+
+// Standard input for "-", up to the size cap; otherwise a regular file as the window reads one.
+std::variant<QByteArray, int> readInput(const QString& path) {
+    if (path != QLatin1String("-")) {
+        FileRead r = readRegularFile(path);
+        if (r.problem == FileRead::Problem::None)
+            return std::move(r.bytes);
+        QString told = outside(path) + QStringLiteral(": ") + outside(r.reason);
+        if (r.problem == FileRead::Problem::NotRegular)
+            told += QStringLiteral(" (a device needs -d)");
+        return fail(kBadFile, told);
+    }
+    QFile f;
+    if (!f.open(stdin, QIODevice::ReadOnly))
+        return fail(kBadFile, QStringLiteral("standard input: %1").arg(outside(f.errorString())));
+    // A pipe gives what it holds at each read; read on until the end or past the cap.
+    QByteArray text;
+    while (text.size() <= kMaxConfigFileSize) {
+        const QByteArray part = f.read(kMaxConfigFileSize + 1 - text.size());
+        if (part.isEmpty())
+            break;
+        text += part;
+    }
+    if (text.size() > kMaxConfigFileSize)
+        return fail(kBadFile, QStringLiteral("standard input: larger than any configuration"));
+    return text;
+}
+
+} // namespace
+
+std::variant<ConfigFile, int> load(const QString& path) {
+    auto text = readInput(path);
+    if (const int* status = std::get_if<int>(&text))
+        return *status;
+    auto parsed = fromJson(std::get<QByteArray>(text),
+                           path == QLatin1String("-") ? QStringLiteral("-") : path);
+    if (const auto* e = std::get_if<FileError>(&parsed))
+        return fail(kBadFile, e->text());
+    return std::get<ConfigFile>(parsed);
+}
+
+int writable(const QString& path) {
+    if ((path.isEmpty() || path == QLatin1String("-")) && outputError() != 0)
+        return fail(kCannotWrite, QStringLiteral("standard output: %1")
+                                      .arg(QString::fromLocal8Bit(std::strerror(outputError()))));
+    if (path.isEmpty() || path == QLatin1String("-"))
+        return kOk;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return fail(
+            kUsage,
+            QStringLiteral("%1: not a regular file; -o takes a file or '-'").arg(outside(path)));
+    // The problem names the path, and its folder, as given: escaped whole, as one line.
+    if (const WriteProblem problem = checkReplaceable(path))
+        return fail(kCannotWrite, outside(*problem));
+    return kOk;
+}
+
+int save(const ConfigFile& config, const QString& path) {
+    const QByteArray json = toJson(config);
+    if (path.isEmpty() || path == QLatin1String("-")) {
+        print(json); // checked with everything else printed, before the exit
+        return kOk;
+    }
+    if (const WriteProblem problem = writeWhole(path, json))
+        return fail(kCannotWrite, outside(*problem));
+    return kOk;
+}
+
+} // namespace orvex::ctl

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ConfigFile.h"
+
+#include <QString>
+
+#include <variant>
+
+namespace orvex::ctl {
+
+// A FILE argument's configuration: standard input for "-", up to the size cap; otherwise a
+// regular file as the window reads one. Or the status to leave with, told.
+[[nodiscard]] std::variant<files::ConfigFile, int> load(const QString& path);
+
+// Where a file may be written: standard output, a new path, or a regular file that can be
+// replaced keeping its owner. Checked before the panel is asked, so that nothing is read for
+// nothing, and never a device. kOk, or the status to leave with.
+[[nodiscard]] int writable(const QString& path);
+
+// Writes the configuration to the path (standard output when empty or "-"); the old file stays
+// whole unless the new one is complete. kOk, or the status to leave with.
+[[nodiscard]] int save(const files::ConfigFile& config, const QString& path);
+
+} // namespace orvex::ctl

@@ -1,0 +1,77 @@
+#include "Commands.h"
+
+#include "Command.h"
+#include "ConsoleText.h"
+#include "PanelSearch.h"
+#include "PortList.h"
+
+namespace orvex::ctl {
+
+namespace {
+
+// The devices to ask when none is named: those `ports` lists, and every by-id, ttyUSB and
+// ttyACM device.
+QStringList everyPort(const PortSettings& settings) {
+    QStringList devices;
+    for (const DeviceInfo& port : listedPorts(settings))
+        addOnce(devices, port.path);
+    for (const QString& name : serialDeviceNames())
+        addOnce(devices, name);
+    return devices;
+}
+
+// The ports on which a panel answered, a line each; false when none did.
+bool printFound(const std::vector<panel::SearchResult>& ports, const PortSettings& settings) {
+    bool found = false;
+    for (const panel::SearchResult& port : ports) {
+        if (!port.panel)
+            continue;
+        if (!found && standardOutputIsTerminal())
+            print(QStringLiteral("DEVICE\tCOM\tADDRESS\tPOINTS\n"));
+        found = true;
+        print(QStringLiteral("%1\t%2\taddress %3\t%4 points\n")
+                  .arg(outside(port.device), comFor(settings, port.device))
+                  .arg(port.panel->address)
+                  .arg(countOf(port.panel->model.global.pointCount)));
+    }
+    return found;
+}
+
+} // namespace
+
+// Panels answer the read request whatever their address, so it finds them; it changes nothing
+// on a panel, and nothing else is sent.
+int findCommand(const QStringList& args, PortSettings& settings) {
+    Command c(QStringLiteral("find"),
+              QStringLiteral("Looks for panels: sends the read request, and only the read request "
+                             "(never a write), to each port that 'orvexctl ports' lists and each "
+                             "/dev/serial/by-id, ttyUSB and ttyACM device, or to each DEVICE "
+                             "named, all at once, and lists the ports on which a panel "
+                             "answered, with its address, its point count and the Com number "
+                             "that opens the port in the window. A port is listed only when two "
+                             "of its replies agree (--once: one) and give a point count a panel "
+                             "has."),
+              false);
+    c.parser.addOption(c.once);
+    c.parser.addPositionalArgument(QStringLiteral("DEVICE"), QStringLiteral("A port to try."),
+                                   QStringLiteral("[DEVICE...]"));
+    if (!c.parse(args, [&] { return c.parser.positionalArguments().size(); }))
+        return kUsage;
+    QStringList devices = c.parser.positionalArguments();
+    if (devices.isEmpty())
+        devices = everyPort(settings);
+    const panel::SearchResults results =
+        panel::searchPanels(settings, devices, c.parser.isSet(c.once));
+    if (results.signal != 0)
+        return fail(128 + results.signal, QStringLiteral("stopped by signal %1; the ports are "
+                                                         "closed")
+                                              .arg(results.signal));
+    if (!printFound(results.ports, settings))
+        return fail(kNoAnswer,
+                    QStringLiteral("no panel answered on %1")
+                        .arg(devices.isEmpty() ? QStringLiteral("any port (none present)")
+                                               : outside(devices.join(QStringLiteral(", ")))));
+    return kOk;
+}
+
+} // namespace orvex::ctl
