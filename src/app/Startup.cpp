@@ -4,7 +4,7 @@
 #include "Fonts.h"
 #include "Placement.h"
 #include "PortSettings.h"
-#include "QuitOnSignals.h"
+#include "QuitOnTerminationSignals.h"
 #include "WindowIcon.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "ConfigFile.h"
 
+#include "AttributeWords.h"
 #include "Hex.h"
 #include "OutsideText.h"
 #include "StrictJson.h"
 
-#include "Decoding.h"
 #include "Encoding.h"
 
 #include <QJsonArray>
@@ -12,6 +12,7 @@
 #include <QJsonObject>
 
 #include <cmath>
+#include <vector>
 
 namespace orvex::files {
 
@@ -43,25 +44,18 @@ QString delayWords(int position) {
     return QString::fromStdString(delayText(position));
 }
 
-QString words(Attribute a, Word w);
-template <class E> QString words(Attribute a, E value) {
-    return words(a, static_cast<Word>(value));
+QString wordOf(const InputWords& in, Attribute a) {
+    return wordString(a, in.word(a));
 }
 
-QString words(Attribute a, Word w) {
-    const std::string_view t = wordText(a, w);
-    return QString::fromLatin1(t.data(), qsizetype(t.size()));
+// An input's keys in the file, in their order there.
+std::vector<const char*> inputKeys() {
+    std::vector<const char*> keys{"input"};
+    for (const AttributeName& k : kAttributeNames)
+        keys.push_back(k.name);
+    keys.push_back("delay");
+    return keys;
 }
-
-// The keys of an input's attributes in the file.
-constexpr struct {
-    const char* key;
-    Attribute attribute;
-} kInputKeys[] = {
-    {"contact", Attribute::InputType},   {"reset", Attribute::FaultType},
-    {"sounder", Attribute::OutputType},  {"both", Attribute::OutputBoth},
-    {"role", Attribute::FaultIndicator},
-};
 
 // A refusal of one value, thrown inside the reader and caught once.
 struct Refused {
@@ -110,7 +104,7 @@ class Reader {
   private:
     // A misspelt key must not pass for a missing optional one, nor be ignored.
     static void onlyKeys(const QJsonObject& o, const QString& at,
-                         std::initializer_list<const char*> known) {
+                         const std::vector<const char*>& known) {
         for (auto it = o.begin(); it != o.end(); ++it) {
             bool ok = false;
             for (const char* k : known)
@@ -182,9 +176,9 @@ class Reader {
         const QJsonValue v = field(o, at, key);
         if (const auto w = parseWord(a, v.toString().toStdString()); w && v.isString())
             return *w;
-        throw Refused{
-            at + QLatin1Char('/') + key,
-            QStringLiteral("\"%1\" or \"%2\"").arg(words(a, Word::First), words(a, Word::Second))};
+        throw Refused{at + QLatin1Char('/') + key,
+                      QStringLiteral("\"%1\" or \"%2\"")
+                          .arg(wordString(a, Word::First), wordString(a, Word::Second))};
     }
     void readInputs(ConfigModel& m) {
         const QJsonValue inputs = field(root_, QString(), QStringLiteral("inputs"));
@@ -196,13 +190,13 @@ class Reader {
             if (!list[n - 1].isObject())
                 throw Refused{at, QStringLiteral("an object for input %1").arg(n)};
             const QJsonObject o = list[n - 1].toObject();
-            onlyKeys(o, at, {"input", "contact", "reset", "sounder", "both", "role", "delay"});
+            onlyKeys(o, at, inputKeys());
             if (integer(o, at, QStringLiteral("input"), 1, kInputCount) != n)
                 throw Refused{at + QStringLiteral("/input"),
                               QStringLiteral("input %1 here").arg(n)};
             InputSettings& in = m.inputs[std::size_t(n - 1)];
-            for (const auto& k : kInputKeys)
-                in.setWord(k.attribute, word(o, at, QLatin1String(k.key), k.attribute));
+            for (const AttributeName& k : kAttributeNames)
+                in.setWord(k.attribute, word(o, at, QLatin1String(k.name), k.attribute));
             in.delay = delay(o, at);
         }
     }
@@ -307,17 +301,13 @@ QByteArray toJson(const ConfigFile& f) {
     out += QStringLiteral("  \"inputs\": [\n");
     for (int n = 1; n <= kInputCount; ++n) {
         const InputSettings& in = f.model.inputs[std::size_t(n - 1)];
-        out +=
-            QStringLiteral(
-                "    {\"input\": %1, \"contact\": \"%2\", \"reset\": \"%3\", \"sounder\": \"%4\", "
-                "\"both\": \"%5\", \"role\": \"%6\", \"delay\": %7}%8\n")
-                .arg(n)
-                .arg(words(Attribute::InputType, in.contact), words(Attribute::FaultType, in.reset),
-                     words(Attribute::OutputType, in.sounder),
-                     words(Attribute::OutputBoth, in.sounders),
-                     words(Attribute::FaultIndicator, in.role),
-                     in.delay ? delayWords(*in.delay) : QStringLiteral("null"),
-                     n < kInputCount ? QStringLiteral(",") : QString());
+        out += QStringLiteral("    {\"input\": %1").arg(n);
+        for (const AttributeName& k : kAttributeNames)
+            out += QStringLiteral(", \"%1\": \"%2\"")
+                       .arg(QLatin1String(k.name), wordOf(in, k.attribute));
+        out += QStringLiteral(", \"delay\": %1}%2\n")
+                   .arg(in.delay ? delayWords(*in.delay) : QStringLiteral("null"),
+                        n < kInputCount ? QStringLiteral(",") : QString());
     }
     out += QStringLiteral("  ]");
     if (f.readImage) {
@@ -354,80 +344,6 @@ std::variant<ConfigFile, FileError> fromJson(const QByteArray& file, const QStri
     }
 }
 
-namespace {
-
-// A switch with its time list, so that writing it back gives the same two bytes: a code the
-// encoding could not give again is normalised here, and said.
-void readTime(const char* what, std::uint8_t flagByte, std::optional<bool> flag, std::uint8_t code,
-              const char* unit, bool& on, Position& time, QStringList& unknown) {
-    const QString name = QLatin1String(what);
-    if (flag)
-        on = *flag;
-    else
-        unknown << QStringLiteral("%1 flag %2: kept off").arg(name).arg(flagByte);
-    if (code >= 1 && code <= kTimePositions) {
-        time = code - 1;
-        if (!on && code > 1)
-            unknown << QStringLiteral("%1 time %2 %3 with the switch off: written back as 0")
-                           .arg(name)
-                           .arg(code)
-                           .arg(QLatin1String(unit));
-        return;
-    }
-    time.reset();
-    if (code == 0 && on)
-        unknown << QStringLiteral("%1 on with time code 0: kept off").arg(name);
-    else if (code > kTimePositions)
-        unknown << QStringLiteral("%1 time %2: %3")
-                       .arg(name)
-                       .arg(code)
-                       .arg(on ? QStringLiteral("kept off, with no time")
-                               : QStringLiteral("written back as 0"));
-    if (code == 0 || code > kTimePositions)
-        on = false;
-}
-
-} // namespace
-
-ImageReading readImage(const ConfigImage& img) {
-    ImageReading r;
-    const DecodedImage d = DecodeImage(img);
-    ConfigModel& m = r.model;
-    GlobalSettings& g = m.global;
-    for (int n = 1; n <= kInputCount; ++n) {
-        InputSettings& in = m.inputs[std::size_t(n - 1)];
-        static_cast<InputWords&>(in) = d.words[std::size_t(n - 1)];
-        if (const Position p = d.delays[std::size_t(n - 1)])
-            in.delay = p;
-    }
-    readTime("auto-acknowledge", img[image::kAutoAckFlag], d.autoAck, img[image::kAutoAckTime], "s",
-             g.autoAck, g.autoAckTime, r.unknown);
-    if (d.flashRate)
-        g.flashRate = *d.flashRate;
-    else
-        r.unknown << QStringLiteral("flash rate %1: kept %2 ms")
-                         .arg(img[image::kFlashRate])
-                         .arg(msOf(g.flashRate));
-    if (d.pointCount)
-        g.pointCount = *d.pointCount;
-    else
-        r.unknown << QStringLiteral("point count %1: kept %2")
-                         .arg(img[image::kPointCount])
-                         .arg(countOf(g.pointCount));
-    for (int n = 1; n <= kInputCount; ++n)
-        if (!d.delays[std::size_t(n - 1)])
-            r.unknown << QStringLiteral("INPUT %1 delay %2: kept 0 s")
-                             .arg(n)
-                             .arg(img[image::kDelays + std::size_t(n - 1)]);
-    readTime("re-alarm", img[image::kReAlarmFlag], d.reAlarm, img[image::kRingbackTime], "min",
-             g.reAlarm, g.ringbackTime, r.unknown);
-    if (d.ringback)
-        g.ringback = *d.ringback;
-    else
-        r.unknown << QStringLiteral("ringback flag %1: kept off").arg(img[image::kRingbackFlag]);
-    return r;
-}
-
 QStringList shownOtherwise(const ConfigModel& m) {
     QStringList out;
     for (int n = 1; n <= kInputCount; ++n) {
@@ -438,9 +354,8 @@ QStringList shownOtherwise(const ConfigModel& m) {
             out << QStringLiteral("INPUT %1: an indicator input with %2, %3, %4; the window "
                                   "shows MANUAL, SINGLE, BUZZER for it")
                        .arg(n)
-                       .arg(words(Attribute::FaultType, in.reset),
-                            words(Attribute::OutputBoth, in.sounders),
-                            words(Attribute::OutputType, in.sounder));
+                       .arg(wordOf(in, Attribute::FaultType), wordOf(in, Attribute::OutputBoth),
+                            wordOf(in, Attribute::OutputType));
         else if (in.sounders == Sounders::Both && in.sounder != Sounder::Buzzer)
             out << QStringLiteral("INPUT %1: both sounders with BELL; the window shows BUZZER "
                                   "for it")

@@ -2,6 +2,8 @@
 
 #include "ConfigImage.h"
 #include "ConfigModel.h"
+// A file read from a panel keeps what readImage() could not hold, in `unknown`.
+#include "ImageReading.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,16 +35,6 @@ struct FileError {
 [[nodiscard]] QByteArray toJson(const ConfigFile& config);
 [[nodiscard]] std::variant<ConfigFile, FileError> fromJson(const QByteArray& json,
                                                            const QString& fileName);
-
-// The configuration an image holds, field by field and without the window's rules, so that
-// written back it gives the panel the same bytes. The values it cannot hold, or that would be
-// written back otherwise, are listed with what was kept ("flash rate 30: kept 250 ms"). Only
-// the reserved byte is not looked at.
-struct ImageReading {
-    ConfigModel model;
-    QStringList unknown;
-};
-[[nodiscard]] ImageReading readImage(const ConfigImage& image);
 
 // The inputs whose fields the window cannot show together (it shows an indicator input as
 // MANUAL, SINGLE, BUZZER and an input with both sounders as BUZZER after a read): a file holds

@@ -1,5 +1,7 @@
 #include "Report.h"
 
+#include "AttributeWords.h"
+
 namespace orvex::files {
 
 namespace {
@@ -36,29 +38,19 @@ QList<Global> globals(const ConfigFile& f) {
     };
 }
 
-// The column titles and the attributes they show, in the window's order.
-constexpr struct {
-    const char* title;
-    Attribute attribute;
-} kColumns[] = {
-    {"contact", Attribute::InputType},   {"reset", Attribute::FaultType},
-    {"sounder", Attribute::OutputType},  {"both", Attribute::OutputBoth},
-    {"role", Attribute::FaultIndicator},
-};
-
 QStringList row(const ConfigFile& f, int n) {
     const InputSettings& in = f.model.inputs[std::size_t(n - 1)];
     QStringList cells{QString::number(n)};
-    for (const auto& c : kColumns)
-        cells << QString::fromStdString(std::string(wordText(c.attribute, in.word(c.attribute))));
+    for (const AttributeName& c : kAttributeNames)
+        cells << wordString(c.attribute, in.word(c.attribute));
     cells << delay(in.delay);
     return cells;
 }
 
 QStringList header() {
     QStringList cells{QStringLiteral("input")};
-    for (const auto& c : kColumns)
-        cells << QLatin1String(c.title);
+    for (const AttributeName& c : kAttributeNames)
+        cells << QLatin1String(c.name);
     cells << QStringLiteral("delay");
     return cells;
 }

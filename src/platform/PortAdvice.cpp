@@ -2,8 +2,9 @@
 #include "PortAdvice.h"
 
 #include "DeviceInfo.h"
+#include "LockFiles.h"
+#include "OpenHolders.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <grp.h>
 #include <pwd.h>
@@ -25,32 +25,10 @@ namespace {
 // Where a rule of the administrator's own goes; read after the system's, so it wins.
 const QString kRuleFile = QStringLiteral("/etc/udev/rules.d/99-orvex-serial.rules");
 
-// QSerialPort names its lock file after the device, less "/dev/", with '/' made '_'.
-QString lockFileName(const QString& device) {
-    QString name = device.startsWith(QLatin1String("/dev/")) ? device.mid(5) : device;
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return QStringLiteral("LCK..") + name;
-}
-
 // Joining these gives far more than one device: every file root's group owns, or every
 // terminal of every user.
 bool isSystemGroup(const QString& group) {
     return group == QLatin1String("root") || group == QLatin1String("tty");
-}
-
-QString named(const OpenHolder& h) {
-    return QStringLiteral("%1 (pid %2)")
-        .arg(h.command.isEmpty() ? QStringLiteral("a program") : h.command)
-        .arg(h.pid);
-}
-
-QString namedAll(const QList<OpenHolder>& holders) {
-    QStringList names;
-    for (const OpenHolder& h : holders)
-        names << named(h);
-    const QString last = names.takeLast();
-    return names.isEmpty() ? last
-                           : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
 QString joinGroup(const QString& group) {
@@ -77,22 +55,6 @@ QString ruleAdvice(const SerialGroup& serial, const RuleMatch& match) {
                                "were added to group %1.")
                     .arg(serial.name);
     return text;
-}
-
-bool isRunning(qint64 pid) {
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-}
-
-QString commandOf(const QString& procRoot, qint64 pid) {
-    QFile comm(QStringLiteral("%1/%2/comm").arg(procRoot).arg(pid));
-    if (comm.open(QIODevice::ReadOnly))
-        return QString::fromLocal8Bit(comm.readAll().trimmed());
-    // Its first argument, less the folder, where comm cannot be read.
-    QFile cmdline(QStringLiteral("%1/%2/cmdline").arg(procRoot).arg(pid));
-    if (!cmdline.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray first = cmdline.readAll().split('\0').value(0);
-    return QFileInfo(QString::fromLocal8Bit(first)).fileName();
 }
 
 struct Membership {
@@ -162,27 +124,6 @@ RuleMatch ruleMatchFor(const QString& device) {
 bool isBusyReason(const QString& reason) {
     return reason == QString::fromLocal8Bit(std::strerror(EBUSY)) ||
            reason == QString::fromLocal8Bit(std::strerror(EAGAIN));
-}
-
-// Whether `st` is the file `device` names: a device by its number, anything else by its inode.
-bool sameFile(const struct stat& st, const struct stat& device) {
-    if ((st.st_mode & S_IFMT) != (device.st_mode & S_IFMT))
-        return false;
-    if (S_ISCHR(device.st_mode) || S_ISBLK(device.st_mode))
-        return st.st_rdev == device.st_rdev;
-    return st.st_dev == device.st_dev && st.st_ino == device.st_ino;
-}
-
-bool holdsOpen(const QString& fdFolder, const struct stat& device) {
-    // stat() follows each descriptor's link to what it has open, whatever name it was opened by.
-    for (const QString& fd :
-         QDir(fdFolder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(fdFolder + QLatin1Char('/') + fd).constData(), &st) == 0 &&
-            sameFile(st, device))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -281,113 +222,6 @@ QString permissionDenied(const QString& device, const DeviceAccess& access,
         return said + QStringLiteral(" It is a pseudo-terminal, which udev does not manage: the "
                                      "program that made it decides who may open it.");
     return said + ruleAdvice(serialGroup, match);
-}
-
-std::optional<LockHolder> lockHolder(const QString& device, const QStringList& lockFolders) {
-    for (const QString& folder : lockFolders) {
-        QFile file(QDir(folder).filePath(lockFileName(device)));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        LockHolder holder;
-        holder.lockFile = file.fileName();
-        // A program taking the lock writes its pid just after making the file.
-        bool read = false;
-        holder.pid = file.readLine().trimmed().toLongLong(&read);
-        if (!read || holder.pid <= 0)
-            holder.pid = 0;
-        const QString named = QString::fromLocal8Bit(file.readLine().trimmed());
-        holder.running = isRunning(holder.pid);
-        holder.command =
-            holder.running ? commandOf(QStringLiteral("/proc"), holder.pid) : QString();
-        if (holder.command.isEmpty())
-            holder.command = named;
-        return holder;
-    }
-    return std::nullopt;
-}
-
-// Where QSerialPort looks for lock folders, in its order.
-QStringList systemLockFolders() {
-    return {QStringLiteral("/var/lock"),
-            QStringLiteral("/etc/locks"),
-            QStringLiteral("/var/spool/locks"),
-            QStringLiteral("/var/spool/uucp"),
-            QStringLiteral("/tmp"),
-            QStringLiteral("/var/tmp"),
-            QStringLiteral("/var/lock/lockdev"),
-            QStringLiteral("/run/lock")};
-}
-
-QString locked(const QString& device, const LockHolder& holder) {
-    // The window keeps its port open between transfers, until it is closed or another port is
-    // chosen in it.
-    if (holder.running && holder.command == QLatin1String("orvex-config"))
-        return QStringLiteral("%1 is in use by orvex-config (pid %2), which keeps its port open "
-                              "between commands: close orvex-config, or choose another port in "
-                              "its Setup.")
-            .arg(device)
-            .arg(holder.pid);
-    if (holder.pid == 0)
-        return QStringLiteral("%1 is locked by %2, which names no program yet: one may be "
-                              "taking the device now. Try again in a moment; if it stays so, "
-                              "close the programs that use serial ports, or choose another port.")
-            .arg(device, holder.lockFile);
-    if (holder.running)
-        return QStringLiteral("%1 is in use by %2 (pid %3): close that program, or choose "
-                              "another port.")
-            .arg(device,
-                 holder.command.isEmpty() ? QStringLiteral("another program") : holder.command)
-            .arg(holder.pid);
-    return QStringLiteral("A program that has ended left the lock file %1, which this user "
-                          "cannot remove. Remove it with\n  sudo rm %1")
-        .arg(holder.lockFile);
-}
-
-QList<OpenHolder> openHolders(const QString& device, const QString& procRoot) {
-    QList<OpenHolder> holders;
-    struct stat wanted {};
-    if (::stat(QFile::encodeName(device).constData(), &wanted) != 0)
-        return holders;
-    const QDir proc(procRoot);
-    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool isPid = false;
-        const qint64 pid = entry.toLongLong(&isPid);
-        if (isPid && holdsOpen(proc.filePath(entry) + QStringLiteral("/fd"), wanted))
-            holders.push_back({pid, commandOf(procRoot, pid)});
-    }
-    std::sort(holders.begin(), holders.end(),
-              [](const OpenHolder& a, const OpenHolder& b) { return a.pid < b.pid; });
-    return holders;
-}
-
-QString heldOpen(const QString& device, const QList<OpenHolder>& holders) {
-    if (holders.isEmpty())
-        return QStringLiteral("Another program has %1 open: close it, or choose another port.")
-            .arg(device);
-    return QStringLiteral("%1 is open in %2, which took no lock on it: close %3, or choose another "
-                          "port.")
-        .arg(device, namedAll(holders),
-             holders.size() == 1 ? QStringLiteral("that program") : QStringLiteral("them"));
-}
-
-QString sharedWith(const QString& device, const QList<OpenHolder>& others) {
-    if (others.isEmpty())
-        return {};
-    return QStringLiteral("%1 is also open in %2, which may take the panel's replies: close %3.")
-        .arg(device, namedAll(others),
-             others.size() == 1 ? QStringLiteral("that program") : QStringLiteral("them"));
-}
-
-std::optional<QString> lockNameTooLong(const QString& device) {
-    constexpr qsizetype kMaxName = 255; // NAME_MAX of the file systems locks live on
-    const qsizetype length = QFile::encodeName(lockFileName(device)).size();
-    if (length <= kMaxName)
-        return std::nullopt;
-    return QStringLiteral("the path is too long to name the lock file that keeps other programs "
-                          "off the device (%1 bytes with \"LCK..\" before it, where a file name "
-                          "may have %2)")
-        .arg(length)
-        .arg(kMaxName);
 }
 
 QString explainOpenFailure(const QString& device, QSerialPort::SerialPortError error,

@@ -2,9 +2,9 @@
 
 #include "Addressee.h"
 
+#include <QList>
 #include <QSerialPort>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -62,39 +62,8 @@ struct RuleMatch {
 [[nodiscard]] QString permissionDenied(const QString& device, const DeviceAccess& access,
                                        const SerialGroup& serialGroup, const RuleMatch& match);
 
-// The lock file another program holds, or left behind.
-struct LockHolder {
-    QString lockFile;
-    qint64 pid = 0;  // 0 when the file holds none that can be read (yet)
-    QString command; // empty when unknown
-    bool running = false;
-};
-// The lock file QSerialPort takes for `device` in one of `lockFolders`, if there is one.
-[[nodiscard]] std::optional<LockHolder> lockHolder(const QString& device,
-                                                   const QStringList& lockFolders);
-[[nodiscard]] QStringList systemLockFolders();
-[[nodiscard]] QString locked(const QString& device, const LockHolder& holder);
-
-// A process that has the device open, whether or not it took a lock file.
-struct OpenHolder {
-    qint64 pid = 0;
-    QString command; // empty when unknown
-    friend bool operator==(const OpenHolder&, const OpenHolder&) = default;
-};
-// The processes under `procRoot` (laid out as /proc) with a descriptor on `device`, by pid.
-// Only those whose descriptors this user may read are found.
-[[nodiscard]] QList<OpenHolder> openHolders(const QString& device,
-                                            const QString& procRoot = QStringLiteral("/proc"));
-// `holders` empty: another program, which this user may not see, has it.
-[[nodiscard]] QString heldOpen(const QString& device, const QList<OpenHolder>& holders);
-// For a device that failed while open, or gave no answer: others that have it too, or nothing.
-[[nodiscard]] QString sharedWith(const QString& device, const QList<OpenHolder>& others);
-
-// Why no lock file can be taken for a device, which then is not opened: its name, less "/dev/"
-// and with '/' as '_', after "LCK..", is longer than a file name may be. Else nothing.
-[[nodiscard]] std::optional<QString> lockNameTooLong(const QString& device);
-
-// All of the above for a failed open, from what the system says about the device now.
+// All of the above, and the lock files (LockFiles.h) and open holders (OpenHolders.h), for a
+// failed open, from what the system says about the device now.
 // `systemReason` is the reason the detail already gives.
 [[nodiscard]] QString explainOpenFailure(const QString& device, QSerialPort::SerialPortError error,
                                          const QString& systemReason = {},

@@ -3,6 +3,8 @@
 
 #include "LineTime.h"
 #include "LinkTrace.h"
+#include "LockFiles.h"
+#include "OpenHolders.h"
 #include "PortAdvice.h"
 #include "PortPlatform.h"
 

@@ -1,5 +1,6 @@
 #include "InputProperties.h"
 
+#include "AttributeWords.h"
 #include "Layout.h"
 #include "OptionKeys.h"
 #include "Twips.h"
@@ -184,8 +185,7 @@ void InputProperties::render() {
 }
 
 QString InputProperties::word(Attribute a) const {
-    const std::string_view w = wordText(a, rules().word(a));
-    return QString::fromLatin1(w.data(), qsizetype(w.size()));
+    return files::wordString(a, rules().word(a));
 }
 
 // Which row of a property the value names: a text matches as InputEditor says (exactly, or all

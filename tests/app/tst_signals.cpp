@@ -2,7 +2,7 @@
 // and the serial port's lock file gone, so that another user can open the device.
 #include "Messages.h"
 #include "Program.h"
-#include "QuitOnSignals.h"
+#include "QuitOnTerminationSignals.h"
 #include "RecordingSink.h"
 
 #include <QAction>

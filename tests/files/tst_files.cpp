@@ -1,5 +1,6 @@
 #include "ConfigFile.h"
 #include "Encoding.h"
+#include "ImageReading.h"
 #include "Report.h"
 
 #include <QTemporaryDir>

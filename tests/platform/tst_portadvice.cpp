@@ -2,26 +2,15 @@
 #include "PortAdviceWin.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
-// Lock files, groups, /proc and character devices are POSIX's; the Windows texts are tested
-// everywhere.
+// Groups, modes and character devices are POSIX's (lock files and open holders have tests of
+// their own); the Windows texts are tested everywhere.
 #ifdef Q_OS_UNIX
 #include "PortAdvice.h"
-#include "Pty.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace orvex::portadvice;
 using orvex::Addressee;
-using orvex::test::Pty;
 
 Q_DECLARE_METATYPE(orvex::portadvice::DeviceAccess)
 Q_DECLARE_METATYPE(orvex::portadvice::SerialGroup)
@@ -44,17 +33,6 @@ class TestPortAdvice : public QObject {
     void permissionSaysWhatToDo();
     void modeIsShownAsLsDoes_data();
     void modeIsShownAsLsDoes();
-    void holdersAreFoundByWhatTheyHaveOpen_data();
-    void holdersAreFoundByWhatTheyHaveOpen();
-    void holdersAreNamed_data();
-    void holdersAreNamed();
-    void aHolderWithoutLockIsNamedForReal();
-    void lockHolderIsNamed_data();
-    void lockHolderIsNamed();
-    void lockSaysWhatFreesIt_data();
-    void lockSaysWhatFreesIt();
-    void lockIsStaleOnlyWhenItsHolderEnded_data();
-    void lockIsStaleOnlyWhenItsHolderEnded();
     void serialDevicePaths_data();
     void serialDevicePaths();
 #endif
@@ -222,222 +200,6 @@ void TestPortAdvice::modeIsShownAsLsDoes_data() {
 void TestPortAdvice::modeIsShownAsLsDoes() {
     QFETCH(unsigned, mode);
     QTEST(modeText(mode), "shown");
-}
-
-void TestPortAdvice::lockHolderIsNamed_data() {
-    QTest::addColumn<QString>("device");
-    QTest::addColumn<QString>("lockName");
-    QTest::addColumn<bool>("running");
-    QTest::newRow("a device, running holder") << "/dev/ttyUSB0"
-                                              << "LCK..ttyUSB0" << true;
-    QTest::newRow("a by-id name") << "/dev/serial/by-id/usb-x-if00"
-                                  << "LCK..serial_by-id_usb-x-if00" << true;
-    QTest::newRow("a path elsewhere, holder ended") << "/tmp/p/panel"
-                                                    << "LCK.._tmp_p_panel" << false;
-}
-
-// A lock file as QSerialPort writes one: the holder's pid, then its name.
-void TestPortAdvice::lockHolderIsNamed() {
-    QFETCH(QString, device);
-    QFETCH(QString, lockName);
-    QFETCH(bool, running);
-    QTemporaryDir locks;
-    qint64 pid = QCoreApplication::applicationPid();
-    if (!running) {
-        QProcess ended; // a pid that was in use and is no longer
-        ended.start(QStringLiteral("true"));
-        QVERIFY(ended.waitForStarted(3000));
-        pid = ended.processId(); // once it has finished, QProcess tells 0
-        QVERIFY(ended.waitForFinished(3000));
-        QVERIFY(pid > 0);
-    }
-    QFile lock(locks.filePath(lockName));
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(pid) + "\nsomeprog\nhost\n");
-    lock.close();
-
-    QVERIFY(!lockHolder(device, {locks.filePath(QStringLiteral("none"))}));
-    const auto holder = lockHolder(device, {locks.filePath(QStringLiteral("none")), locks.path()});
-    QVERIFY(holder);
-    QCOMPARE(holder->lockFile, lock.fileName());
-    QCOMPARE(holder->pid, pid);
-    QCOMPARE(holder->running, running);
-    const QString told = locked(device, *holder);
-    if (running) {
-        QCOMPARE(holder->command, QStringLiteral("tst_portadvice"));
-        QCOMPARE(told, QStringLiteral("%1 is in use by tst_portadvice (pid %2): close that "
-                                      "program, or choose another port.")
-                           .arg(device)
-                           .arg(pid));
-    } else {
-        QCOMPARE(told, QStringLiteral("A program that has ended left the lock file %1, which this "
-                                      "user cannot remove. Remove it with\n  sudo rm %1")
-                           .arg(lock.fileName()));
-    }
-}
-
-void TestPortAdvice::lockSaysWhatFreesIt_data() {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("told");
-    // The window holds its port from its first transfer until it is closed.
-    QTest::newRow("the window")
-        << "orvex-config"
-        << "/dev/pts/3 is in use by orvex-config (pid 42), which keeps its port open between "
-           "commands: close orvex-config, or choose another port in its Setup.";
-    QTest::newRow("orvexctl") << "orvexctl"
-                              << "/dev/pts/3 is in use by orvexctl (pid 42): close that program, "
-                                 "or choose another port.";
-    QTest::newRow("a name not known") << ""
-                                      << "/dev/pts/3 is in use by another program (pid 42): close "
-                                         "that program, or choose another port.";
-}
-
-void TestPortAdvice::lockSaysWhatFreesIt() {
-    QFETCH(QString, command);
-    QTEST(locked(QStringLiteral("/dev/pts/3"),
-                 {QStringLiteral("/run/lock/LCK..pts_3"), 42, command, true}),
-          "told");
-}
-
-void TestPortAdvice::lockIsStaleOnlyWhenItsHolderEnded_data() {
-    QTest::addColumn<QByteArray>("contents"); // PID: a live process's, ENDED: one that ended
-    QTest::addColumn<bool>("remove");
-    QTest::newRow("no pid written yet") << QByteArray() << false;
-    QTest::newRow("a pid being written") << QByteArray("  ") << false;
-    QTest::newRow("a pid that cannot be read") << QByteArray("12ab\nprog\n") << false;
-    QTest::newRow("pid 0") << QByteArray("0\n") << false;
-    QTest::newRow("a live pid") << QByteArray("PID\nprog\n") << false;
-    QTest::newRow("an ended pid") << QByteArray("ENDED\nprog\n") << true;
-}
-
-// Removing a lock file is advised only when it names a process that is no longer running:
-// otherwise it may break the lock of a transfer under way.
-void TestPortAdvice::lockIsStaleOnlyWhenItsHolderEnded() {
-    QFETCH(QByteArray, contents);
-    QFETCH(bool, remove);
-    QProcess ended;
-    ended.start(QStringLiteral("true"));
-    QVERIFY(ended.waitForStarted(3000));
-    const qint64 endedPid = ended.processId();
-    QVERIFY(ended.waitForFinished(3000));
-    contents.replace("ENDED", QByteArray::number(endedPid));
-    contents.replace("PID", QByteArray::number(QCoreApplication::applicationPid()));
-    QTemporaryDir locks;
-    QFile lock(locks.filePath(QStringLiteral("LCK..ttyUSB0")));
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.write(contents);
-    lock.close();
-    const auto holder = lockHolder(QStringLiteral("/dev/ttyUSB0"), {locks.path()});
-    QVERIFY(holder);
-    const QString told = locked(QStringLiteral("/dev/ttyUSB0"), *holder);
-    QCOMPARE(told.contains(QStringLiteral("sudo rm")), remove);
-    QVERIFY2(told.contains(lock.fileName()) || told.contains(QStringLiteral("in use by")),
-             qPrintable(told));
-}
-
-namespace {
-
-bool link(const QString& target, const QString& name) {
-    return QDir().mkpath(QFileInfo(name).path()) && QFile::link(target, name);
-}
-
-bool write(const QString& name, const QByteArray& text) {
-    QFile file(name);
-    return QDir().mkpath(QFileInfo(name).path()) && file.open(QIODevice::WriteOnly) &&
-           file.write(text) == text.size();
-}
-
-} // namespace
-
-void TestPortAdvice::holdersAreFoundByWhatTheyHaveOpen_data() {
-    QTest::addColumn<QString>("device"); // "@" is the fixture's folder
-    QTest::addColumn<QList<OpenHolder>>("holders");
-    const QList<OpenHolder> ofNull{{100, QStringLiteral("screen")},
-                                   {300, QStringLiteral("picocom")}};
-    QTest::newRow("by its name") << "/dev/null" << ofNull;
-    QTest::newRow("by another name of it") << "@/alias" << ofNull;
-    QTest::newRow("another device")
-        << "/dev/zero"
-        << QList<OpenHolder>{{100, QStringLiteral("screen")}, {200, QStringLiteral("other")}};
-    QTest::newRow("nobody has it") << "/dev/full" << QList<OpenHolder>{};
-    QTest::newRow("not there") << "@/missing" << QList<OpenHolder>{};
-}
-
-// A /proc of its own: descriptors are links to what they have open, and the command is in
-// comm, or else first in cmdline.
-void TestPortAdvice::holdersAreFoundByWhatTheyHaveOpen() {
-    QFETCH(QString, device);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString proc = dir.filePath(QStringLiteral("proc"));
-    QVERIFY(link(QStringLiteral("/dev/null"), dir.filePath(QStringLiteral("alias"))));
-    QVERIFY(write(dir.filePath(QStringLiteral("plain")), "not a device"));
-    QVERIFY(link(QStringLiteral("/dev/null"), proc + QStringLiteral("/100/fd/3")));
-    QVERIFY(link(QStringLiteral("/dev/zero"), proc + QStringLiteral("/100/fd/4")));
-    QVERIFY(write(proc + QStringLiteral("/100/comm"), "screen\n"));
-    QVERIFY(link(QStringLiteral("/dev/zero"), proc + QStringLiteral("/200/fd/0")));
-    QVERIFY(link(dir.filePath(QStringLiteral("missing")), proc + QStringLiteral("/200/fd/1")));
-    QVERIFY(write(proc + QStringLiteral("/200/comm"), "other\n"));
-    QVERIFY(link(dir.filePath(QStringLiteral("alias")), proc + QStringLiteral("/300/fd/5")));
-    QVERIFY(write(proc + QStringLiteral("/300/cmdline"),
-                  QByteArray("/usr/bin/picocom\0-b\0009600\0", 26)));
-    QVERIFY(link(QStringLiteral("/dev/null"), proc + QStringLiteral("/self/fd/0")));
-    QVERIFY(write(proc + QStringLiteral("/400/comm"), "nofd\n"));
-    QVERIFY(link(dir.filePath(QStringLiteral("plain")), proc + QStringLiteral("/500/fd/7")));
-
-    device.replace(QLatin1Char('@'), dir.path());
-    QTEST(openHolders(device, proc), "holders");
-}
-
-void TestPortAdvice::holdersAreNamed_data() {
-    QTest::addColumn<QList<OpenHolder>>("holders");
-    QTest::addColumn<QString>("held");
-    QTest::addColumn<QString>("shared");
-    QTest::newRow("none seen") << QList<OpenHolder>{}
-                               << "Another program has /dev/ttyUSB0 open: close it, or choose "
-                                  "another port."
-                               << QString();
-    QTest::newRow("one") << QList<OpenHolder>{{812, QStringLiteral("ModemManager")}}
-                         << "/dev/ttyUSB0 is open in ModemManager (pid 812), which took no lock "
-                            "on it: close that program, or choose another port."
-                         << "/dev/ttyUSB0 is also open in ModemManager (pid 812), which may take "
-                            "the panel's replies: close that program.";
-    QTest::newRow("three, one unnamed")
-        << QList<OpenHolder>{{7, QStringLiteral("screen")},
-                             {9, QString()},
-                             {12, QStringLiteral("cat")}}
-        << "/dev/ttyUSB0 is open in screen (pid 7), a program (pid 9) and cat (pid 12), which "
-           "took no lock on it: close them, or choose another port."
-        << "/dev/ttyUSB0 is also open in screen (pid 7), a program (pid 9) and cat (pid 12), "
-           "which may take the panel's replies: close them.";
-}
-
-void TestPortAdvice::holdersAreNamed() {
-    QFETCH(QList<OpenHolder>, holders);
-    QTEST(heldOpen(QStringLiteral("/dev/ttyUSB0"), holders), "held");
-    QTEST(sharedWith(QStringLiteral("/dev/ttyUSB0"), holders), "shared");
-}
-
-// The real /proc, and a pseudo-terminal this test holds open as a terminal program would,
-// with no lock file.
-void TestPortAdvice::aHolderWithoutLockIsNamedForReal() {
-    Pty pty;
-    QVERIFY(pty.isValid());
-    const QString busy = QString::fromLocal8Bit(std::strerror(EBUSY));
-    const int fd = ::open(QFile::encodeName(pty.path()).constData(), O_RDWR | O_NOCTTY);
-    QVERIFY(fd >= 0);
-    const OpenHolder self{QCoreApplication::applicationPid(), QStringLiteral("tst_portadvice")};
-    const QList<OpenHolder> holders = openHolders(pty.path());
-    const QString told = explainOpenFailure(pty.path(), QSerialPort::PermissionError, busy);
-    ::close(fd);
-    QCOMPARE(holders, QList<OpenHolder>{self});
-    QCOMPARE(told, heldOpen(pty.path(), {self}));
-    // Once it is closed nobody is seen, and only the system's "busy" says that someone has it.
-    QCOMPARE(explainOpenFailure(pty.path(), QSerialPort::PermissionError, busy),
-             heldOpen(pty.path(), {}));
-    QCOMPARE(explainOpenFailure(pty.path(), QSerialPort::ResourceError,
-                                QString::fromLocal8Bit(std::strerror(EIO))),
-             QString());
 }
 
 #endif

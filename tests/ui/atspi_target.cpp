@@ -3,7 +3,7 @@
 // settings folder is removed.
 #include "MainWindow.h"
 #include "PortSettings.h"
-#include "QuitOnSignals.h"
+#include "QuitOnTerminationSignals.h"
 #include "RecordingSink.h"
 #include "SetupDialog.h"
 

@@ -1,4 +1,4 @@
-#include "QuitOnSignals.h"
+#include "QuitOnTerminationSignals.h"
 
 #include <QCoreApplication>
 
