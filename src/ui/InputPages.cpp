@@ -3,6 +3,7 @@
 #include "EditableList.h"
 #include "InputProperties.h"
 #include "Layout.h"
+#include "OptionKeys.h"
 #include "Twips.h"
 
 #include <QAbstractButton>
@@ -156,7 +157,7 @@ void InputPages::showPage(int page) {
 }
 
 // The control of the page's input in the same row that matches the focused one: the same
-// element of the editor (the pair's selected option, as Tab would reach it) or the delay box;
+// element of the editor (where Tab would land in its group) or the delay box;
 // the page's scroll bar for the scroll bar. Nothing when focus is not on the page on view.
 QWidget* InputPages::sameFieldOn(int page, QWidget* focused) const {
     if (!focused || !pages_[pageOnView_]->isAncestorOf(focused))
@@ -176,11 +177,9 @@ QWidget* InputPages::sameFieldOn(int page, QWidget* focused) const {
             }
         if (inDelay)
             return delays_[m - 1];
-        auto* same = editors_[m - 1]->findChild<QAbstractButton*>(focused->objectName());
-        if (auto* option = qobject_cast<QRadioButton*>(same); option && !option->isChecked())
-            for (QObject* sibling : option->parent()->children())
-                if (auto* other = qobject_cast<QRadioButton*>(sibling); other && other->isChecked())
-                    same = other;
+        QAbstractButton* same = editors_[m - 1]->findChild<QAbstractButton*>(focused->objectName());
+        if (auto* option = qobject_cast<QRadioButton*>(same))
+            same = tabStopOf(option);
         if (same && same->isEnabled())
             return same;
         return editors_[m - 1]->findChild<QAbstractButton*>(QStringLiteral("ChkIndicator"));
