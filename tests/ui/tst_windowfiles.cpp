@@ -6,6 +6,7 @@
 #include "FileCommands.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
+#include "Pick.h"
 #include "RecordingSink.h"
 
 #include <QAbstractButton>
@@ -175,6 +176,15 @@ void TestWindowFiles::undoGivesBackWhatWasShownAndWritten_data() {
     QTest::newRow("a point count")
         << Action([](Window& t, const QString&) { t.find<QRadioButton>("OptNoInput64")->click(); })
         << "Undo points: 16 \u2192 64";
+    QTest::newRow("a flash rate") << Action([](Window& t, const QString&) {
+        t.find<QRadioButton>("OptflashingRate875")->click();
+    }) << "Undo flash rate: 250 ms \u2192 875 ms";
+    QTest::newRow("ticking Ringback")
+        << Action([](Window& t, const QString&) { t.find<QCheckBox>("ChkRingback")->click(); })
+        << "Undo ringback: off \u2192 on";
+    QTest::newRow("a delay of one input")
+        << Action([](Window& t, const QString&) { pick(t.w.delayBox(60), 5); })
+        << "Undo INPUT 60 delay: 0 s \u2192 1 s";
     QTest::newRow("a read") << Action([](Window& t, const QString&) { t.decode(sample(), 5); })
                             << "Undo Read";
     QTest::newRow("an Open") << Action([](Window& t, const QString& dir) {
