@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "Pick.h"
 #include "RecordingSink.h"
+#include "Screen.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -69,9 +70,10 @@ struct Window {
         std::copy(img.begin(), img.end(), read.begin());
         w.DecodeConfiguration(address, read);
     }
-    // What the window shows: every option, box, list, label and page tab, by name, with its
-    // state. The address boxes are the panel's, not the configuration's, and stay out.
+    // What the window shows on any page: every option, box, list, label and page tab, by name,
+    // with its state. The address boxes are the panel's, not the configuration's, and stay out.
     QStringList shown() const {
+        screen::needEveryInput(w);
         QStringList out;
         for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
             if (!b->objectName().isEmpty())
