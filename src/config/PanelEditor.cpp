@@ -27,19 +27,19 @@ class PanelEditor::Edit {
 
 void PanelEditor::setInput(int n, Attribute a, Choice c) {
     Edit edit(*this);
-    inputs_[index(n)].set(a, c);
+    state_.inputs[index(n)].set(a, c);
     touchInput(n);
 }
 
 void PanelEditor::selectOption(int n, Element option) {
     Edit edit(*this);
-    inputs_[index(n)].select(option);
+    state_.inputs[index(n)].select(option);
     touchInput(n);
 }
 
 void PanelEditor::setTicked(int n, Element box, bool ticked) {
     Edit edit(*this);
-    inputs_[index(n)].setTicked(box, ticked);
+    state_.inputs[index(n)].setTicked(box, ticked);
     touchInput(n);
 }
 
@@ -51,7 +51,7 @@ void PanelEditor::setAll(Attribute a, Choice c) {
 
 void PanelEditor::selectDelay(int n, Position p) {
     Edit edit(*this);
-    delays_[index(n)] = p;
+    state_.delays[index(n)] = p;
     touchDelay(n);
 }
 
@@ -62,7 +62,7 @@ void PanelEditor::selectAllDelays(Position p) {
 }
 
 bool PanelEditor::pageEnabled(int page) const {
-    return page == 0 || page <= static_cast<int>(pointCount_);
+    return page == 0 || page <= static_cast<int>(state_.pointCount);
 }
 
 std::array<bool, PanelEditor::kPages> PanelEditor::pages() const {
@@ -74,13 +74,13 @@ std::array<bool, PanelEditor::kPages> PanelEditor::pages() const {
 
 void PanelEditor::selectPointCount(PointCount count) {
     Edit edit(*this);
-    pointCount_ = count;
+    state_.pointCount = count;
     touchGlobals();
 }
 
 void PanelEditor::selectFlashRate(FlashRate rate) {
     Edit edit(*this);
-    flashRate_ = rate;
+    state_.flashRate = rate;
     touchGlobals();
 }
 
@@ -100,29 +100,29 @@ void PanelEditor::setSwitch(Switched& s, bool ticked) {
 }
 
 void PanelEditor::setAutoAck(bool ticked) {
-    setSwitch(autoAck_, ticked);
+    setSwitch(state_.autoAck, ticked);
 }
 
 void PanelEditor::selectAutoAckTime(Position p) {
     Edit edit(*this);
-    autoAck_.selected = p;
+    state_.autoAck.selected = p;
     touchGlobals();
 }
 
 void PanelEditor::setRingback(bool ticked) {
     Edit edit(*this);
-    ringback_ = ticked;
+    state_.ringback = ticked;
     touchGlobals();
 }
 
 // The minutes list belongs to re-alarm; ringback on its own enables nothing.
 void PanelEditor::setReAlarm(bool ticked) {
-    setSwitch(reAlarm_, ticked);
+    setSwitch(state_.reAlarm, ticked);
 }
 
 void PanelEditor::selectRingbackTime(Position p) {
     Edit edit(*this);
-    reAlarm_.selected = p;
+    state_.reAlarm.selected = p;
     touchGlobals();
 }
 
@@ -167,19 +167,19 @@ void PanelEditor::decode(std::uint8_t address, const ReadImage& readImage) {
     touchGlobals();
     if (d.autoAck)
         setAutoAck(*d.autoAck);
-    applyTime(d.autoAckTime, autoAck_);
+    applyTime(d.autoAckTime, state_.autoAck);
     if (d.flashRate)
-        flashRate_ = *d.flashRate;
+        state_.flashRate = *d.flashRate;
     if (d.pointCount)
-        pointCount_ = *d.pointCount;
+        state_.pointCount = *d.pointCount;
     for (int n = 1; n <= kInputCount; ++n)
         if (const Position p = d.delays[index(n)])
             selectDelay(n, p);
     if (d.reAlarm)
         setReAlarm(*d.reAlarm);
-    applyTime(d.ringbackTime, reAlarm_);
+    applyTime(d.ringbackTime, state_.reAlarm);
     if (d.ringback)
-        ringback_ = *d.ringback;
+        state_.ringback = *d.ringback;
 }
 
 void PanelEditor::load(const ConfigModel& m) {
@@ -187,36 +187,26 @@ void PanelEditor::load(const ConfigModel& m) {
     setWords([&m](int n) -> const InputWords& { return m.inputs[index(n)]; });
     touchGlobals();
     setAutoAck(m.global.autoAck);
-    autoAck_.selected = m.global.autoAckTime;
-    flashRate_ = m.global.flashRate;
-    pointCount_ = m.global.pointCount;
+    state_.autoAck.selected = m.global.autoAckTime;
+    state_.flashRate = m.global.flashRate;
+    state_.pointCount = m.global.pointCount;
     for (int n = 1; n <= kInputCount; ++n)
         selectDelay(n, m.inputs[index(n)].delay);
     setReAlarm(m.global.reAlarm);
-    reAlarm_.selected = m.global.ringbackTime;
-    ringback_ = m.global.ringback;
-}
-
-PanelEditor::Snapshot PanelEditor::snapshot() const {
-    return {inputs_, delays_, pointCount_, flashRate_, autoAck_, ringback_, reAlarm_};
+    state_.reAlarm.selected = m.global.ringbackTime;
+    state_.ringback = m.global.ringback;
 }
 
 void PanelEditor::restore(const Snapshot& s) {
     Edit edit(*this);
-    inputs_ = s.inputs;
-    delays_ = s.delays;
-    pointCount_ = s.pointCount;
-    flashRate_ = s.flashRate;
-    autoAck_ = s.autoAck;
-    ringback_ = s.ringback;
-    reAlarm_ = s.reAlarm;
+    state_ = s;
     pending_.inputs.set();
     pending_.delays.set();
     touchGlobals();
 }
 
 ConfigModel PanelEditor::model() const {
-    return snapshot().model();
+    return state_.model();
 }
 
 ConfigModel PanelEditor::Snapshot::model() const {

@@ -50,8 +50,8 @@ class PanelEditor {
     // One listener, told after each change, once the state is final.
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
-    [[nodiscard]] const InputEditor& input(int n) const { return inputs_[index(n)]; }
-    [[nodiscard]] Position delay(int n) const { return delays_[index(n)]; }
+    [[nodiscard]] const InputEditor& input(int n) const { return state_.inputs[index(n)]; }
+    [[nodiscard]] Position delay(int n) const { return state_.delays[index(n)]; }
 
     // An input editor's property setter, click on an option and toggle of a box.
     void setInput(int n, Attribute a, Choice c);
@@ -62,34 +62,65 @@ class PanelEditor {
     void selectDelay(int n, Position p);
     void selectAllDelays(Position p);
 
-    [[nodiscard]] PointCount pointCount() const { return pointCount_; }
+    [[nodiscard]] PointCount pointCount() const { return state_.pointCount; }
     // Page p's tab (0..6) is enabled when the point count reaches its inputs; page 1 always is.
     [[nodiscard]] bool pageEnabled(int page) const;
     [[nodiscard]] std::array<bool, kPages> pages() const;
     void selectPointCount(PointCount count);
-    [[nodiscard]] FlashRate flashRate() const { return flashRate_; }
+    [[nodiscard]] FlashRate flashRate() const { return state_.flashRate; }
     void selectFlashRate(FlashRate rate);
 
     // Ticking or clearing a box runs its rule when its state changes.
-    [[nodiscard]] bool autoAck() const { return autoAck_.on; }
+    [[nodiscard]] bool autoAck() const { return state_.autoAck.on; }
     void setAutoAck(bool ticked);
-    [[nodiscard]] TimeList autoAckTime() const { return autoAck_.list(); }
+    [[nodiscard]] TimeList autoAckTime() const { return state_.autoAck.list(); }
     void selectAutoAckTime(Position p);
-    [[nodiscard]] bool ringback() const { return ringback_; }
+    [[nodiscard]] bool ringback() const { return state_.ringback; }
     void setRingback(bool ticked); // no rule: it enables nothing
-    [[nodiscard]] bool reAlarm() const { return reAlarm_.on; }
+    [[nodiscard]] bool reAlarm() const { return state_.reAlarm.on; }
     void setReAlarm(bool ticked);
-    [[nodiscard]] TimeList ringbackTime() const { return reAlarm_.list(); }
+    [[nodiscard]] TimeList ringbackTime() const { return state_.reAlarm.list(); }
     void selectRingbackTime(Position p);
 
     // The bus address the panel answered from, or was last given.
     [[nodiscard]] std::uint8_t currentAddress() const { return currentAddress_; }
     void setCurrentAddress(std::uint8_t address);
 
+  private:
+    // A switch with its time list. The list is enabled exactly while the switch is on; its
+    // label is enabled too until the switch's rule first runs, and then follows the list.
+    struct Switched {
+        bool on = false;
+        Position selected = 0;
+        bool ruleRan = false;
+        [[nodiscard]] TimeList list() const { return {selected, on, on || !ruleRan}; }
+        // The list follows its box; clearing the box also empties it, and ticking it again
+        // restores nothing.
+        void runRule();
+        bool operator==(const Switched&) const = default;
+    };
+
+  public:
     // Everything the editor holds but the panel's address, which is a fact about the panel and
-    // not an edit: what undo goes back to.
-    struct Snapshot;
-    [[nodiscard]] Snapshot snapshot() const;
+    // not an edit: what undo goes back to. The editor keeps its state in one of these, so that
+    // a fact added to the editor is one that undo restores.
+    struct Snapshot {
+        std::array<InputEditor, kInputCount> inputs;
+        std::array<Position, kInputCount> delays = [] {
+            std::array<Position, kInputCount> d;
+            d.fill(0);
+            return d;
+        }();
+        PointCount pointCount = PointCount::P16;
+        FlashRate flashRate = FlashRate::Ms250;
+        Switched autoAck;
+        bool ringback = false;
+        Switched reAlarm;
+        // What encoding reads of it.
+        [[nodiscard]] ConfigModel model() const;
+        bool operator==(const Snapshot&) const = default;
+    };
+    [[nodiscard]] const Snapshot& snapshot() const { return state_; }
     // Makes the editor hold the snapshot, as one change that touches everything.
     void restore(const Snapshot& s);
 
@@ -105,18 +136,6 @@ class PanelEditor {
     [[nodiscard]] ConfigModel model() const;
 
   private:
-    // A switch with its time list. The list is enabled exactly while the switch is on; its
-    // label is enabled too until the switch's rule first runs, and then follows the list.
-    struct Switched {
-        bool on = false;
-        Position selected = 0;
-        bool ruleRan = false;
-        [[nodiscard]] TimeList list() const { return {selected, on, on || !ruleRan}; }
-        // The list follows its box; clearing the box also empties it, and ticking it again
-        // restores nothing.
-        void runRule();
-        bool operator==(const Switched&) const = default;
-    };
     class Edit;
 
     static std::size_t index(int n) { return static_cast<std::size_t>(n - 1); }
@@ -127,35 +146,12 @@ class PanelEditor {
     void touchDelay(int n) { pending_.delays.set(index(n)); }
     void touchGlobals() { pending_.globals = true; }
 
-    std::array<InputEditor, kInputCount> inputs_;
-    std::array<Position, kInputCount> delays_ = [] {
-        std::array<Position, kInputCount> d;
-        d.fill(0);
-        return d;
-    }();
-    PointCount pointCount_ = PointCount::P16;
-    FlashRate flashRate_ = FlashRate::Ms250;
-    Switched autoAck_;
-    bool ringback_ = false;
-    Switched reAlarm_;
+    Snapshot state_;
     std::uint8_t currentAddress_ = 1;
 
     Listener listener_;
     Changes pending_;
     int depth_ = 0;
-};
-
-struct PanelEditor::Snapshot {
-    std::array<InputEditor, kInputCount> inputs;
-    std::array<Position, kInputCount> delays;
-    PointCount pointCount;
-    FlashRate flashRate;
-    Switched autoAck;
-    bool ringback;
-    Switched reAlarm;
-    // What encoding reads of it.
-    [[nodiscard]] ConfigModel model() const;
-    bool operator==(const Snapshot&) const = default;
 };
 
 } // namespace orvex

@@ -3,6 +3,7 @@
 #include "EditableList.h"
 #include "InputProperties.h"
 #include "Layout.h"
+#include "OptionKeys.h"
 #include "Twips.h"
 
 #include <QAbstractButton>
@@ -68,7 +69,15 @@ InputSlot slotOf(int n) {
     return {column.page, (n - 1) % kRowsPerPage, column.editorLeft, column.delayLeft};
 }
 
-InputPages::InputPages(PanelEditor& panel, QWidget* parent) : QWidget(parent) {
+QStringList delayListTexts() {
+    QStringList t;
+    for (int p = 0; p < kDelayPositions; ++p)
+        t << QString::fromStdString(delayText(p));
+    return t;
+}
+
+InputPages::InputPages(PanelEditor& panel, QWidget* parent)
+    : QWidget(parent), panel_(panel), delayTexts_(delayListTexts()) {
     setObjectName(QStringLiteral("SSTab1"));
     resize(tw(kContainerWidth), tw(kContainerHeight));
     tabs_ = new QTabBar(this);
@@ -80,8 +89,6 @@ InputPages::InputPages(PanelEditor& panel, QWidget* parent) : QWidget(parent) {
         tabs_->addTab(QLatin1String(kPages[p].tab));
         buildPage(p);
     }
-    for (int n = 1; n <= kInputCount; ++n)
-        buildSlot(panel, n);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int page) {
         if (!applyingPointCount_ && page >= 0)
             showPage(page);
@@ -89,6 +96,22 @@ InputPages::InputPages(PanelEditor& panel, QWidget* parent) : QWidget(parent) {
     showPage(0);
 }
 
+InputProperties* InputPages::editor(int n) {
+    buildInputs(slotOf(n).page);
+    return editors_[n - 1];
+}
+
+EditableList* InputPages::delayBox(int n) {
+    buildInputs(slotOf(n).page);
+    return delays_[n - 1];
+}
+
+QFrame* InputPages::delayFrame(int n) {
+    buildInputs(slotOf(n).page);
+    return delayFrames_[n - 1];
+}
+
+// The page, its frame and its scroll bar; its inputs come when they are needed.
 void InputPages::buildPage(int p) {
     auto* page = new QWidget(this);
     page->setGeometry(twRect(0, kTabRowHeight, kContainerWidth, kContainerHeight - kTabRowHeight));
@@ -115,21 +138,32 @@ void InputPages::buildPage(int p) {
     bars_[p] = bar;
 }
 
-void InputPages::buildSlot(PanelEditor& panel, int n) {
+// Built while the page is hidden, so that they show with it. Focus order is the order widgets
+// are made in; the inputs of a page follow everything else of the window, as they did when all
+// were made at once, and only one page's inputs are ever on view.
+void InputPages::buildInputs(int page) {
+    if (std::exchange(built_[page], true))
+        return;
+    for (int n = 1; n <= kInputCount; ++n)
+        if (slotOf(n).page == page)
+            buildSlot(n);
+}
+
+void InputPages::buildSlot(int n) {
     const InputSlot s = slotOf(n);
     QFrame* frame = frames_[s.page];
 
-    auto* editor = new InputProperties(panel, n, frame);
+    auto* editor = new InputProperties(panel_, n, frame);
     editor->setObjectName(QStringLiteral("InputP%1").arg(n));
-    editor->move(tw(s.editorLeft), tw(s.homeTop()));
+    editor->move(tw(s.editorLeft), 0);
+    editor->setCaption(QStringLiteral("INPUT %1").arg(n));
     editors_[n - 1] = editor;
 
     // A plain frame: 64 group boxes cost noticeably more to create and paint.
     auto* box = new QFrame(frame);
     box->setObjectName(QStringLiteral("FrameT%1").arg(n));
     box->setFrameShape(QFrame::StyledPanel);
-    box->setGeometry(
-        twRect(s.delayLeft, s.homeTop(), kDelayFrameSize.width, kDelayFrameSize.height));
+    box->setGeometry(twRect(s.delayLeft, 0, kDelayFrameSize.width, kDelayFrameSize.height));
     if (s.row == 0) {
         auto* caption = new QLabel(QStringLiteral("Input Delay"), box);
         caption->setGeometry(twRect(kDelayCaptionAt));
@@ -140,12 +174,18 @@ void InputPages::buildSlot(PanelEditor& panel, int n) {
     list->setObjectName(QStringLiteral("ComboT%1").arg(n));
     list->setGeometry(twRect(kDelayBoxAt));
     nameList(list, QStringLiteral("INPUT %1 delay, seconds").arg(n));
+    list->setEntries(delayTexts_);
+    list->showPosition(panel_.delay(n));
+    connect(list, &EditableList::positionChanged, this,
+            [this, n](Position p) { panel_.selectDelay(n, p); });
     delays_[n - 1] = list;
+    place(n);
 }
 
 // The new page is shown, and takes the focus, before the old one is hidden: hiding the focused
 // control first would move focus elsewhere, and a screen reader would tell that first.
 void InputPages::showPage(int page) {
+    buildInputs(page);
     QWidget* old = pages_[pageOnView_];
     pageOnView_ = page;
     pages_[page]->show();
@@ -156,14 +196,16 @@ void InputPages::showPage(int page) {
 }
 
 // The control of the page's input in the same row that matches the focused one: the same
-// element of the editor (the pair's selected option, as Tab would reach it) or the delay box;
-// the page's scroll bar for the scroll bar. Nothing when focus is not on the page on view.
-QWidget* InputPages::sameFieldOn(int page, QWidget* focused) const {
+// element of the editor (where Tab would land in its group) or the delay box; the page's scroll
+// bar for the scroll bar. Nothing when focus is not on the page on view.
+QWidget* InputPages::sameFieldOn(int page, QWidget* focused) {
     if (!focused || !pages_[pageOnView_]->isAncestorOf(focused))
         return nullptr;
     if (focused == bars_[pageOnView_])
         return bars_[page];
     for (int n = 1; n <= kInputCount; ++n) {
+        if (slotOf(n).page != pageOnView_)
+            continue;
         const bool inEditor = editors_[n - 1]->isAncestorOf(focused);
         const bool inDelay = delays_[n - 1] == focused || delays_[n - 1]->isAncestorOf(focused);
         if (!inEditor && !inDelay)
@@ -175,15 +217,13 @@ QWidget* InputPages::sameFieldOn(int page, QWidget* focused) const {
                 break;
             }
         if (inDelay)
-            return delays_[m - 1];
-        auto* same = editors_[m - 1]->findChild<QAbstractButton*>(focused->objectName());
-        if (auto* option = qobject_cast<QRadioButton*>(same); option && !option->isChecked())
-            for (QObject* sibling : option->parent()->children())
-                if (auto* other = qobject_cast<QRadioButton*>(sibling); other && other->isChecked())
-                    same = other;
+            return delayBox(m);
+        QAbstractButton* same = editor(m)->findChild<QAbstractButton*>(focused->objectName());
+        if (auto* option = qobject_cast<QRadioButton*>(same))
+            same = tabStopOf(option);
         if (same && same->isEnabled())
             return same;
-        return editors_[m - 1]->findChild<QAbstractButton*>(QStringLiteral("ChkIndicator"));
+        return editor(m)->findChild<QAbstractButton*>(QStringLiteral("ChkIndicator"));
     }
     return nullptr;
 }
@@ -208,6 +248,17 @@ void InputPages::showInput(int n) {
         tabs_->setCurrentIndex(page);
 }
 
+void InputPages::render(const PanelEditor::Changes& c) {
+    for (int n = 1; n <= kInputCount; ++n) {
+        if (!built_[slotOf(n).page])
+            continue;
+        if (c.inputs.test(std::size_t(n - 1)))
+            editors_[n - 1]->render();
+        if (c.delays.test(std::size_t(n - 1)))
+            delays_[n - 1]->showPosition(panel_.delay(n));
+    }
+}
+
 void InputPages::setPagesEnabled(const std::array<bool, kPageCount>& enabled) {
     applyingPointCount_ = true;
     for (int p = 1; p < kPageCount; ++p) // page 1's tab is never touched
@@ -217,12 +268,17 @@ void InputPages::setPagesEnabled(const std::array<bool, kPageCount>& enabled) {
 }
 
 void InputPages::applyScroll() {
-    for (int n = 1; n <= kInputCount; ++n) {
-        const InputSlot s = slotOf(n);
-        const int top = tw(s.homeTop() - bars_[s.page]->value());
-        editors_[n - 1]->move(editors_[n - 1]->x(), top);
-        delayFrames_[n - 1]->move(delayFrames_[n - 1]->x(), top);
-    }
+    for (int n = 1; n <= kInputCount; ++n)
+        if (built_[slotOf(n).page])
+            place(n);
+}
+
+// Input n's editor and delay frame at their row's top, less what its page is scrolled by.
+void InputPages::place(int n) {
+    const InputSlot s = slotOf(n);
+    const int top = tw(s.homeTop() - bars_[s.page]->value());
+    editors_[n - 1]->move(editors_[n - 1]->x(), top);
+    delayFrames_[n - 1]->move(delayFrames_[n - 1]->x(), top);
 }
 
 } // namespace orvex

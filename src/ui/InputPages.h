@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ConfigModel.h"
+#include "PanelEditor.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -13,7 +15,6 @@ namespace orvex {
 
 class EditableList;
 class InputProperties;
-class PanelEditor;
 
 // Where input n stands: its page (0..6), its row (0..7) and the lefts of its editor and delay
 // frame, in twips.
@@ -29,6 +30,9 @@ struct InputSlot {
 };
 [[nodiscard]] InputSlot slotOf(int n);
 
+// The 13 texts of a delay list.
+QStringList delayListTexts();
+
 constexpr int kPageCount = 7;
 constexpr int kRowsPerPage = 8;
 constexpr int kScrollMax = InputSlot::kRowPitch; // one row
@@ -36,19 +40,26 @@ constexpr int kScrollMax = InputSlot::kRowPitch; // one row
 // The tab container of the seven input pages, holding all 64 input editors and delay boxes.
 // Its tab row and page switching are its own, so that figures stay in twips and disabling
 // the tab on view does not switch pages.
+//
+// A page's inputs are built when the page is first shown or one of them is first asked for:
+// the state holds every input, so nothing but drawing and focus needs their widgets. Built
+// late, an input draws the state as it stands then.
 class InputPages : public QWidget {
     Q_OBJECT
   public:
     // The editors draw the inputs of `panel`.
     InputPages(PanelEditor& panel, QWidget* parent = nullptr);
 
-    InputProperties* editor(int n) const { return editors_[n - 1]; }
-    EditableList* delayBox(int n) const { return delays_[n - 1]; }
-    QFrame* delayFrame(int n) const { return delayFrames_[n - 1]; }
+    // Input n's controls, built with the rest of its page if they were not yet.
+    InputProperties* editor(int n);
+    EditableList* delayBox(int n);
+    QFrame* delayFrame(int n);
     QScrollBar* scrollBar(int page) const { return bars_[page]; }
     QTabBar* tabBar() const { return tabs_; }
     int pageOnView() const { return pageOnView_; }
 
+    // Draws what a change touched on the inputs built; the others draw it when built.
+    void render(const PanelEditor::Changes& changes);
     // Enables the tabs of the pages given; changes nothing else, not even the page on view.
     void setPagesEnabled(const std::array<bool, kPageCount>& enabled);
     // Sets the top of every editor and delay frame from its page's scroll bar.
@@ -62,14 +73,19 @@ class InputPages : public QWidget {
 
   private:
     void buildPage(int page);
-    void buildSlot(PanelEditor& panel, int n);
+    void buildInputs(int page);
+    void buildSlot(int n);
+    void place(int n);
     void showPage(int page);
-    [[nodiscard]] QWidget* sameFieldOn(int page, QWidget* focused) const;
+    [[nodiscard]] QWidget* sameFieldOn(int page, QWidget* focused);
 
+    PanelEditor& panel_;
+    const QStringList delayTexts_;
     QTabBar* tabs_ = nullptr;
     std::array<QWidget*, kPageCount> pages_{};
     std::array<QFrame*, kPageCount> frames_{};
     std::array<QScrollBar*, kPageCount> bars_{};
+    std::array<bool, kPageCount> built_{};
     std::array<InputProperties*, kInputCount> editors_{};
     std::array<EditableList*, kInputCount> delays_{};
     std::array<QFrame*, kInputCount> delayFrames_{};

@@ -150,13 +150,6 @@ QString withMnemonic(const char* caption, char key) {
 
 } // namespace
 
-QStringList delayListTexts() {
-    QStringList t;
-    for (int p = 0; p < kDelayPositions; ++p)
-        t << QString::fromStdString(delayText(p));
-    return t;
-}
-
 QStringList timeListTexts() {
     QStringList t;
     for (int v = 1; v <= kTimePositions; ++v)
@@ -197,9 +190,6 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     takeControls(buildControls(central, kControls));
     pages_ = new InputPages(model_, central);
     pages_->move(tw(kPagesLeft), tw(kPagesTop));
-    for (int n = 1; n <= kInputCount; ++n)
-        connect(delayBox(n), &EditableList::positionChanged, this,
-                [this, n](Position p) { model_.selectDelay(n, p); });
     model_.setListener([this](const PanelEditor::Changes& c) {
         render(c);
         history_->record(c);
@@ -391,22 +381,17 @@ void MainConfigWindow::describeGroupCommands(const BuiltControls& c) {
 }
 
 void MainConfigWindow::runStartup() {
-    for (int n = 1; n <= kInputCount; ++n)
-        editor(n)->setCaption(QStringLiteral("INPUT %1").arg(n));
     setWindowTitle(QStringLiteral("ORVEX-01 Configuration V 2.4"));
     const QStringList delays = delayListTexts();
     cbbFaultDelayTime_->setEntries(delays);
     cbbFaultDelayTime_->showPosition(0);
-    for (int n = 1; n <= kInputCount; ++n)
-        delayBox(n)->setEntries(delays);
     move(x(), tw(kStartupTop));
     const QStringList times = timeListTexts();
     cbbAutoAckTime_->setEntries(times);
     comboRingback_->setEntries(times);
     // The state starts as startup leaves the window: 16 points, 250 ms, every delay at "0", both
-    // time lists disabled at "1".
+    // time lists disabled at "1". The inputs drew it as they were built.
     PanelEditor::Changes all;
-    all.delays.set();
     all.globals = true;
     all.address = true;
     render(all);
@@ -415,12 +400,7 @@ void MainConfigWindow::runStartup() {
 // Draws what the state holds for everything a change touched; the widgets' own signals stay
 // quiet, since the state has already reacted.
 void MainConfigWindow::render(const PanelEditor::Changes& c) {
-    for (int n = 1; n <= kInputCount; ++n) {
-        if (c.inputs.test(std::size_t(n - 1)))
-            editor(n)->render();
-        if (c.delays.test(std::size_t(n - 1)))
-            delayBox(n)->showPosition(model_.delay(n));
-    }
+    pages_->render(c);
     if (c.globals)
         renderGlobals();
     if (c.address)

@@ -38,6 +38,8 @@ class MainConfigWindow : public QMainWindow {
     explicit MainConfigWindow(MessageSink& messages, QWidget* parent = nullptr);
     ~MainConfigWindow() override;
 
+    // Input n's editor and delay box, built with their page if it was neither shown nor asked
+    // for yet.
     InputProperties* editor(int n) const;
     EditableList* delayBox(int n) const;
     InputPages* pages() const { return pages_; }
@@ -111,8 +113,7 @@ class MainConfigWindow : public QMainWindow {
     std::unique_ptr<Dialogs> systemDialogs_;
 };
 
-// The 13 texts of a delay list and the 240 of a time list.
-QStringList delayListTexts();
+// The 240 texts of a time list.
 QStringList timeListTexts();
 
 } // namespace orvex

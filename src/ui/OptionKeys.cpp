@@ -7,14 +7,22 @@
 namespace orvex {
 namespace {
 
-// The options that can take part in the group of `option`, in the order they were created,
-// which is the order of their table rows.
-QList<QRadioButton*> groupOf(const QRadioButton* option) {
+// The options of the group of `option`, in the order they were created, which is the order of
+// their table rows.
+QList<QRadioButton*> optionsOf(const QRadioButton* option) {
     QList<QRadioButton*> group;
     for (QObject* sibling : option->parent()->children())
-        if (auto* b = qobject_cast<QRadioButton*>(sibling);
-            b && b->autoExclusive() && b->isEnabled() && b->isVisibleTo(b->parentWidget()))
+        if (auto* b = qobject_cast<QRadioButton*>(sibling); b && b->autoExclusive())
             group << b;
+    return group;
+}
+
+// Those that an arrow key can move to.
+QList<QRadioButton*> groupOf(const QRadioButton* option) {
+    QList<QRadioButton*> group = optionsOf(option);
+    group.removeIf([](const QRadioButton* b) {
+        return !b->isEnabled() || !b->isVisibleTo(b->parentWidget());
+    });
     return group;
 }
 
@@ -75,11 +83,13 @@ class NativeOptionKeys : public QObject {
 
 } // namespace
 
+QRadioButton* tabStopOf(QRadioButton* option) {
+    QRadioButton* selected = selectedOf(optionsOf(option));
+    return selected ? selected : option;
+}
+
 void keepTabOnSelected(QRadioButton* option) {
-    QList<QRadioButton*> group;
-    for (QObject* sibling : option->parent()->children())
-        if (auto* b = qobject_cast<QRadioButton*>(sibling); b && b->autoExclusive())
-            group << b;
+    const QList<QRadioButton*> group = optionsOf(option);
     const QRadioButton* selected = selectedOf(group);
     for (QRadioButton* b : group) {
         const Qt::FocusPolicy policy =

@@ -16,6 +16,9 @@ namespace orvex {
 // The options are those under `root` at the time of the call.
 void useNativeOptionKeys(QWidget* root);
 
+// Where Tab lands in `option`'s group: its selected option, or `option` while none is selected.
+[[nodiscard]] QRadioButton* tabStopOf(QRadioButton* option);
+
 // Makes the selected option of `option`'s group its Tab stop again, after a change of the
 // selection made with the options' signals blocked (a user's own change does it by itself).
 void keepTabOnSelected(QRadioButton* option);

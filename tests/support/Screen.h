@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
 
@@ -32,7 +33,24 @@ inline QAbstractButton* element(const orvex::InputProperties* e, std::size_t i) 
     return e->findChild<QAbstractButton*>(QLatin1String(kElementNames[i]));
 }
 
+// A page's inputs are built when it is first shown or they are first asked for. A control a test
+// names ("InputP20/OptNc", "ComboT20", "FrameT20") is asked for through its input, so that its
+// page is built as the window builds it when it needs that input; a lookup by name then finds it.
+// Other names are left alone.
+inline void needInputOf(const orvex::MainConfigWindow& w, const QString& name) {
+    static const QRegularExpression input(QStringLiteral("^(?:InputP|ComboT|FrameT)(\\d+)(?:/|$)"));
+    if (const QRegularExpressionMatch m = input.match(name); m.hasMatch())
+        w.editor(m.captured(1).toInt());
+}
+
+// Every page's inputs, as a user who has been to every page has them.
+inline void needEveryInput(const orvex::MainConfigWindow& w) {
+    for (int n = 1; n <= orvex::kInputCount; ++n)
+        w.editor(n);
+}
+
 template <class T> T* control(const orvex::MainConfigWindow& w, const char* name) {
+    needInputOf(w, QLatin1String(name));
     T* c = w.findChild<T*>(QLatin1String(name));
     if (!c)
         qFatal("no control %s", name);

@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
     orvex::PortSettings settings(store);
     orvex::RecordingSink messages;
     orvex::MainConfigWindow window(messages);
+    // Every page's inputs, as after a visit to each, so that the walk reaches them all.
+    for (int n = 1; n <= orvex::kInputCount; ++n)
+        window.editor(n);
     window.show();
     orvex::SetupDialog setup(messages, settings, &window);
     setup.show();

@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "PortSettings.h"
 #include "RecordingSink.h"
+#include "Screen.h"
 #include "SetupDialog.h"
 
 #include <QAccessible>
@@ -226,8 +227,15 @@ void TestAccessible::everyWindowControlHasANameOfItsOwn() {
     RecordingSink messages;
     MainConfigWindow w(messages);
     w.show();
+    // At start, with the first page's inputs alone built.
+    const auto atStart = controlsByName(w);
+    for (const char* reached : {"INPUT 16 delay, seconds", "INPUT 9 sounder Both",
+                                "INPUT 57-64 rows", "Exit", "ReadConfig."})
+        QVERIFY2(atStart.contains(QLatin1String(reached)), reached);
+    QCOMPARE(faults(atStart), QStringList());
+    // Once every page's inputs are built, the walk reaches the hidden pages too.
+    screen::needEveryInput(w);
     const auto byName = controlsByName(w);
-    // The walk reaches the hidden pages and the menus.
     for (const char* reached : {"INPUT 64 delay, seconds", "INPUT 57 sounder Both",
                                 "INPUT 57-64 rows", "Exit", "ReadConfig."})
         QVERIFY2(byName.contains(QLatin1String(reached)), reached);
@@ -277,6 +285,7 @@ void TestAccessible::namesSaySomething() {
     QFETCH(QString, control);
     RecordingSink messages;
     MainConfigWindow w(messages);
+    screen::needInputOf(w, control);
     QWidget* target = &w;
     for (const QString& part : control.split(u'/')) {
         target = target->findChild<QWidget*>(part);

@@ -6,6 +6,7 @@
 #include "InputProperties.h"
 #include "MainWindow.h"
 #include "RecordingSink.h"
+#include "Screen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +35,7 @@ struct Window {
     }
     template <typename T = QWidget> T* find(const QString& path) const {
         // "InputP3/OptNc" names an element of an input editor, anything else a window control.
+        screen::needInputOf(w, path);
         const QStringList parts = path.split(QLatin1Char('/'));
         const QObject* in = parts.size() > 1 ? w.findChild<QObject*>(parts[0]) : &w;
         T* c = in ? in->findChild<T*>(parts.last()) : nullptr;
@@ -70,10 +72,12 @@ QStringList walk(Qt::Key key, qsizetype count) {
 }
 
 // The whole Tab cycle of the window, starting after the tab row, for the selected options
-// given: per input, the editor's stops, then its delay box.
-QStringList cycleOf(const QString& points, const QString& flash, const QStringList& perInput) {
+// given: per input of the page on view, from `first` to `last`, the editor's stops, then its
+// delay box.
+QStringList cycleOf(const QString& points, const QString& flash, const QStringList& perInput,
+                    int first = 1, int last = 16) {
     QStringList cycle;
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = first; n <= last; ++n) {
         for (const QString& e : perInput)
             cycle << QStringLiteral("InputP%1/%2").arg(n).arg(e);
         cycle << QStringLiteral("ComboT%1").arg(n);
@@ -131,6 +135,7 @@ class TestKeyboard : public QObject {
     void startsOnTheSelectedPointCount();
     void tabCycle_data();
     void tabCycle();
+    void tabCycleOfAPageBuiltLater();
     void arrowKeysSelect_data();
     void arrowKeysSelect();
     void spaceOnTheSelectedOption_data();
@@ -200,6 +205,28 @@ void TestKeyboard::tabCycle() {
     QStringList back(cycle.rbegin() + 1, cycle.rend());
     back << cycle.last();
     QCOMPARE(walk(Qt::Key_Backtab, cycle.size()), back);
+}
+
+// A page's inputs are built when it is first shown, after the window's other controls and after
+// other pages': they still stand after the tab row and before the band above, as the first
+// page's do.
+void TestKeyboard::tabCycleOfAPageBuiltLater() {
+    Window t;
+    t.find<QAbstractButton>(QStringLiteral("OptNoInput64"))->click();
+    for (const int page : {6, 2}) // page 7 built before page 3
+        t.w.pages()->tabBar()->setCurrentIndex(page);
+    for (int n = 25; n <= 32; ++n)
+        for (const char* e : {"OptNo", "OptManual", "OptBuzzer"})
+            t.find(QStringLiteral("InputP%1/%2").arg(n).arg(QLatin1String(e)))
+                ->setFocus(Qt::TabFocusReason);
+    t.find(QStringLiteral("OptflashingRate250"))->setFocus(Qt::TabFocusReason);
+    t.w.pages()->tabBar()->setFocus(Qt::TabFocusReason);
+    const QStringList cycle = cycleOf(
+        QStringLiteral("OptNoInput64"), QStringLiteral("OptflashingRate250"),
+        {QStringLiteral("ChkIndicator"), QStringLiteral("OptNo"), QStringLiteral("OptManual"),
+         QStringLiteral("OptBuzzer"), QStringLiteral("ChkBoth")},
+        25, 32);
+    QCOMPARE(walk(Qt::Key_Tab, cycle.size()), cycle);
 }
 
 void TestKeyboard::arrowKeysSelect_data() {

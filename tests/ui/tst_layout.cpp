@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "PortSettings.h"
 #include "RecordingSink.h"
+#include "Screen.h"
 #include "SetupDialog.h"
 
 #include <QAbstractButton>
@@ -214,8 +215,9 @@ void TestLayout::cleanupTestCase() {
 }
 
 // "frmMainConfig" is the main window's client area below its menu bar, "frmSetup" the dialog;
-// any other path starts at a named control of the main window.
+// any other path starts at a named control of the main window, an input's built with its page.
 QWidget* TestLayout::resolve(const QString& path) const {
+    screen::needInputOf(*main_, path);
     const QStringList parts = path.split(QLatin1Char('/'));
     QWidget* at = nullptr;
     if (parts[0] == QLatin1String("frmMainConfig"))
@@ -595,6 +597,7 @@ void TestLayout::inputSlots() {
     QVERIFY2(page, qPrintable(frame));
 
     const QString editorName = QStringLiteral("InputP%1").arg(n);
+    screen::needInputOf(*main_, editorName);
     const QWidget* editor = unique(page, editorName);
     QVERIFY2(editor, qPrintable(QStringLiteral("%1 not in %2").arg(editorName, frame)));
     QCOMPARE(kindOf(editor), QString::fromLatin1(kEditor));

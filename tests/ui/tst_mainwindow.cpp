@@ -1,3 +1,4 @@
+#include "EditHistory.h"
 #include "EditableList.h"
 #include "Encoding.h"
 #include "InputPages.h"
@@ -21,7 +22,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QUndoStack>
 #include <QtTest>
+
+#include <functional>
 
 using namespace orvex;
 
@@ -32,6 +36,7 @@ struct Window {
     MainConfigWindow w{messages};
 
     template <typename T> T* find(const QString& name) const {
+        screen::needInputOf(w, name);
         T* c = w.findChild<T*>(name);
         if (!c)
             qFatal("no control %s", qPrintable(name));
@@ -59,6 +64,29 @@ struct Window {
     }
 };
 
+// Every page's inputs differ from a fresh start's and from each other's, and every setting of the
+// panel from its start.
+ConfigModel varied() {
+    ConfigModel m;
+    for (int n = 1; n <= kInputCount; ++n) {
+        InputSettings& in = m.inputs[std::size_t(n - 1)];
+        in.contact = n % 2 ? Contact::Nc : Contact::No;
+        in.delay = n % kDelayPositions;
+        if (n % 11 == 0) { // an indicator input holds MANUAL, SINGLE, BUZZER
+            in.role = Role::Indicator;
+            continue;
+        }
+        in.reset = n % 3 ? ResetMode::Manual : ResetMode::Auto;
+        in.sounders = n % 7 ? Sounders::Single : Sounders::Both;
+        in.sounder = n % 5 || in.sounders == Sounders::Both ? Sounder::Buzzer : Sounder::Bell;
+    }
+    m.global = {PointCount::P64, FlashRate::Ms750, true, 29, true, true, 9};
+    return m;
+}
+
+// Steps on a fresh window, and the configuration it then holds.
+using Steps = std::function<ConfigModel(Window&)>;
+
 ConfigImage freshImage() {
     return std::get<ConfigImage>(EncodeConfiguration(ConfigModel{}));
 }
@@ -79,6 +107,8 @@ void setWords(ConfigImage& img, int n, const QStringList& words) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Steps)
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -112,6 +142,8 @@ class TestMainWindow : public QObject {
     void pageKeys();
     void refusedWriteFocusesTheList_data();
     void refusedWriteFocusesTheList();
+    void unshownPagesHoldTheState_data();
+    void unshownPagesHoldTheState();
 };
 
 void TestMainWindow::startupState() {
@@ -675,6 +707,56 @@ void TestMainWindow::refusedWriteFocusesTheList() {
                                                     : QStringLiteral("nothing")));
     QTEST(t.w.pages()->pageOnView(), "page");
     QVERIFY(t.messages.messages.last().detail.contains(QLatin1String("Alt+Down")));
+}
+
+void TestMainWindow::unshownPagesHoldTheState_data() {
+    QTest::addColumn<Steps>("steps");
+    const ConfigImage read = std::get<ConfigImage>(EncodeConfiguration(varied()));
+    QTest::newRow("a read") << Steps([read](Window& t) {
+        t.decode(read);
+        return varied();
+    });
+    QTest::newRow("a read, then a group command") << Steps([read](Window& t) {
+        t.decode(read);
+        t.click("NC_btn");
+        ConfigModel m = varied();
+        for (InputSettings& in : m.inputs)
+            in.contact = Contact::Nc;
+        return m;
+    });
+    QTest::newRow("a read, then ChangeAll") << Steps([read](Window& t) {
+        t.decode(read);
+        pick(t.list("cbbFaultDelayTime"), 7);
+        t.click("TimeAllChange");
+        ConfigModel m = varied();
+        for (InputSettings& in : m.inputs)
+            in.delay = 7;
+        return m;
+    });
+    QTest::newRow("a read, another, and that undone") << Steps([read](Window& t) {
+        t.decode(read);
+        t.decode(freshImage());
+        t.w.history().stack().undo();
+        return varied();
+    });
+}
+
+// A read and a write need no page but the one on view: what is written is what was read and
+// edited, and each page, shown afterwards, shows it.
+void TestMainWindow::unshownPagesHoldTheState() {
+    QFETCH(Steps, steps);
+    Window t;
+    const ConfigModel held = steps(t);
+    QCOMPARE(t.encode(), std::get<ConfigImage>(EncodeConfiguration(held)));
+    QCOMPARE(t.w.findChildren<InputProperties*>().size(), 16); // only the first page's are built
+    for (int p = 1; p < kPageCount; ++p) {
+        t.w.pages()->tabBar()->setCurrentIndex(p);
+        QCOMPARE(t.w.pages()->pageOnView(), p);
+        QCOMPARE(t.w.findChildren<InputProperties*>().size(), 16 + 8 * p);
+    }
+    QCOMPARE(screen::model(t.w), held);
+    QCOMPARE(screen::shown(t.w), screen::expected(t.w.state(), kPageCount - 1));
+    QCOMPARE(t.encode(), std::get<ConfigImage>(EncodeConfiguration(held)));
 }
 
 QTEST_MAIN(TestMainWindow)

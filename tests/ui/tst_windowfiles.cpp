@@ -6,7 +6,9 @@
 #include "FileCommands.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
+#include "Pick.h"
 #include "RecordingSink.h"
+#include "Screen.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -68,9 +70,10 @@ struct Window {
         std::copy(img.begin(), img.end(), read.begin());
         w.DecodeConfiguration(address, read);
     }
-    // What the window shows: every option, box, list, label and page tab, by name, with its
-    // state. The address boxes are the panel's, not the configuration's, and stay out.
+    // What the window shows on any page: every option, box, list, label and page tab, by name,
+    // with its state. The address boxes are the panel's, not the configuration's, and stay out.
     QStringList shown() const {
+        screen::needEveryInput(w);
         QStringList out;
         for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
             if (!b->objectName().isEmpty())
@@ -175,6 +178,15 @@ void TestWindowFiles::undoGivesBackWhatWasShownAndWritten_data() {
     QTest::newRow("a point count")
         << Action([](Window& t, const QString&) { t.find<QRadioButton>("OptNoInput64")->click(); })
         << "Undo points: 16 \u2192 64";
+    QTest::newRow("a flash rate") << Action([](Window& t, const QString&) {
+        t.find<QRadioButton>("OptflashingRate875")->click();
+    }) << "Undo flash rate: 250 ms \u2192 875 ms";
+    QTest::newRow("ticking Ringback")
+        << Action([](Window& t, const QString&) { t.find<QCheckBox>("ChkRingback")->click(); })
+        << "Undo ringback: off \u2192 on";
+    QTest::newRow("a delay of one input")
+        << Action([](Window& t, const QString&) { pick(t.w.delayBox(60), 5); })
+        << "Undo INPUT 60 delay: 0 s \u2192 1 s";
     QTest::newRow("a read") << Action([](Window& t, const QString&) { t.decode(sample(), 5); })
                             << "Undo Read";
     QTest::newRow("an Open") << Action([](Window& t, const QString& dir) {
