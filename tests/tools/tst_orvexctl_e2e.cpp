@@ -86,6 +86,7 @@ class TestOrvexCtlEndToEnd : public QObject {
     void findTrustsAgreeingRepliesOnly();
     void oneDeviceByTwoNames();
     void boundPortsAreListedAndFound();
+    void aDeviceNameIsOneColumn();
     void outsideTextIsEscaped_data();
     void outsideTextIsEscaped();
     void commandLineConventions_data();
@@ -717,25 +718,50 @@ void TestOrvexCtlEndToEnd::boundPortsAreListedAndFound() {
              qPrintable(onTerminal.out));
 }
 
+// A bound device's name with a line end and a tab in it is one escaped column: what `ports`
+// knows of the device follows in columns of their own, and no fact becomes another.
+void TestOrvexCtlEndToEnd::aDeviceNameIsOneColumn() {
+    test::Pty pty;
+    QVERIFY(pty.isValid());
+    const QString link = path("a\nb\tc");
+    QVERIFY(QFile::link(pty.path(), link));
+    QCOMPARE(
+        ctl({QStringLiteral("ports"), QStringLiteral("--bind"), QStringLiteral("4"), link}).status,
+        0);
+    const Run ports = ctl({QStringLiteral("ports")});
+    QCOMPARE(ports.status, 0);
+    const QString shown = path("a\\nb\\tc");
+    QStringList lines;
+    for (const QString& line : ports.out.split(QLatin1Char('\n')))
+        if (line.contains(dir_->path()))
+            lines << line;
+    QCOMPARE(lines, QStringList{shown + QStringLiteral("\tCom4")});
+}
+
 void TestOrvexCtlEndToEnd::outsideTextIsEscaped_data() {
     QTest::addColumn<QString>("script"); // $X stands for the character
     QTest::addColumn<QString>("character");
     QTest::addColumn<QString>("shown");
     // Each as bash's $'...' writes it, and as the message must show it.
-    const QList<std::array<const char*, 3>> characters{{"escape", "\\e", "\\x1b"},
-                                                       {"bell", "\\a", "\\x07"},
-                                                       {"line end", "\\n", "\\n"},
-                                                       {"DEL", "\\x7f", "\\x7f"},
-                                                       {"C1 CSI", "\\xc2\\x9b", "\\u009b"}};
+    const QList<std::array<const char*, 3>> characters{
+        {"escape", "\\e", "\\x1b"},
+        {"bell", "\\a", "\\x07"},
+        {"line end", "\\n", "\\n"},
+        {"DEL", "\\x7f", "\\x7f"},
+        {"C1 CSI", "\\xc2\\x9b", "\\u009b"},
+        {"RLO", "\\xe2\\x80\\xae", "\\u202e"},
+        {"isolate", "\\xe2\\x81\\xa6", "\\u2066"},
+        {"line separator", "\\xe2\\x80\\xa8", "\\u2028"}};
     const QList<std::array<const char*, 2>> kinds{
         {"a -d device", "\"$ORVEXCTL\" read -q -d \"/tmp/x${X}orvexctl: UPLOAD COMPLETED\""},
         {"a file name", "\"$ORVEXCTL\" show \"$D/f${X}orvexctl: ok.json\""},
         {"an output folder", "\"$ORVEXCTL\" read -q -d /none -o \"$D/n${X}orvexctl: ok/x.json\""},
         {"a command", "\"$ORVEXCTL\" \"frob${X}orvexctl: ok\""},
         {"a bound device", "\"$ORVEXCTL\" ports --bind 3 \"/dev/null${X}orvexctl: ok\""},
-        // A key of a file, read from standard input, written with JSON's escape for $X.
-        {"a JSON key", "J=$(printf '%s' \"$X\" | od -An -tx1 | tr -d ' \\n'); "
-                       "K=$(printf '\\\\u00%s' $(echo $J | sed 's/../& /g')); "
+        // A key of a file, read from standard input, written with JSON's escape for $X: a
+        // backslash-u escape for each of its UTF-16 code units.
+        {"a JSON key", "J=$(printf '%s' \"$X\" | iconv -f UTF-8 -t UTF-16BE | od -An -tx1 | "
+                       "tr -d ' \\n'); K=$(printf '%s' \"$J\" | sed 's/..../\\\\u&/g'); "
                        "printf '{\"k%sorvexctl: ok\": 1, \"k%sorvexctl: ok\": 1}' \"$K\" \"$K\" | "
                        "\"$ORVEXCTL\" show -"}};
     for (const auto& kind : kinds)
@@ -766,7 +792,13 @@ void TestOrvexCtlEndToEnd::outsideTextIsEscaped() {
         const bool c1 = u == 0xc2 && i + 1 < told.size() &&
                         static_cast<unsigned char>(told[i + 1]) >= 0x80 &&
                         static_cast<unsigned char>(told[i + 1]) < 0xa0;
-        QVERIFY2(((u >= 0x20 && u != 0x7f) || u == '\n') && !c1, told.constData());
+        // A bidirectional control or a line separator: E2 80 A8-AE, E2 81 A6-A9.
+        const auto next = [&](qsizetype k) {
+            return i + k < told.size() ? static_cast<unsigned char>(told[i + k]) : 0u;
+        };
+        const bool layout = u == 0xe2 && ((next(1) == 0x80 && next(2) >= 0xa8 && next(2) <= 0xae) ||
+                                          (next(1) == 0x81 && next(2) >= 0xa6 && next(2) <= 0xa9));
+        QVERIFY2(((u >= 0x20 && u != 0x7f) || u == '\n') && !c1 && !layout, told.constData());
     }
     for (const QByteArray& line : told.split('\n'))
         QVERIFY2(!line.startsWith("orvexctl: ok") && !line.startsWith("orvexctl: UPLOAD"),
