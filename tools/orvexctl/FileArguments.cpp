@@ -1,5 +1,6 @@
 #include "FileArguments.h"
 
+#include "Descriptors.h"
 #include "Output.h"
 #include "Outside.h"
 #include "WholeFile.h"
@@ -56,6 +57,10 @@ std::variant<ConfigFile, int> load(const QString& path) {
     return std::get<ConfigFile>(parsed);
 }
 
+// What a read and then a save open at once, beyond what is open when this is asked: the pipe
+// that takes termination signals (two), the lock file, the port, and the new file.
+constexpr int kFilesToReadAndSave = 5;
+
 int writable(const QString& path) {
     if ((path.isEmpty() || path == QLatin1String("-")) && outputError() != 0)
         return fail(kCannotWrite, QStringLiteral("standard output: %1")
@@ -67,6 +72,17 @@ int writable(const QString& path) {
         return fail(
             kUsage,
             QStringLiteral("%1: not a regular file; -o takes a file or '-'").arg(outside(path)));
+    if (const int spare = spareDescriptors(kFilesToReadAndSave); spare < kFilesToReadAndSave) {
+        const std::optional<long> limit = descriptorLimit();
+        return fail(kCannotWrite,
+                    QStringLiteral("%1: this process may open %2 more files (its limit, ulimit "
+                                   "-n, is %3), and reading the panel into a file takes %4: "
+                                   "raise the limit (ulimit -n 1024), then try again")
+                        .arg(outside(path))
+                        .arg(spare)
+                        .arg(limit ? QString::number(*limit) : QStringLiteral("reached"))
+                        .arg(kFilesToReadAndSave));
+    }
     // The problem names the path, and its folder, as given: escaped whole, as one line.
     if (const WriteProblem problem = checkReplaceable(path))
         return fail(kCannotWrite, outside(*problem));

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     // Before Qt opens anything that could take the closed descriptor's number.
     if (standardOutputWasClosed())
         outputClosedAtStart();
+    failWritesToAClosedPipe();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvexctl"));
     writeConsoleTextAsUtf8();
