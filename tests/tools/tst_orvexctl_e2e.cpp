@@ -74,6 +74,7 @@ class TestOrvexCtlEndToEnd : public QObject {
     void outputIsCheckedBeforeThePanelIsAsked_data();
     void outputIsCheckedBeforeThePanelIsAsked();
     void aClosedPipeIsAFailedWrite();
+    void aNameNotInUtf8IsRefused();
     void lockFilesAndLimitsGetAdvice_data();
     void lockFilesAndLimitsGetAdvice();
     void aReplacedBackupKeepsItsOwner();
@@ -505,6 +506,21 @@ void TestOrvexCtlEndToEnd::aClosedPipeIsAFailedWrite() {
     QVERIFY2(r.err.contains(QStringLiteral("standard output: Broken pipe")), qPrintable(r.err));
     QVERIFY(!portadvice::lockHolder(device, portadvice::systemLockFolders()));
     QTRY_VERIFY(sim.log().contains(QStringLiteral("rx read-request")));
+}
+
+// A name with a byte that is no part of a UTF-8 character would reach Qt with U+FFFD in its
+// place: the file written would be another. It is refused, saying which, before the panel is
+// asked, and nothing is written under either name.
+void TestOrvexCtlEndToEnd::aNameNotInUtf8IsRefused() {
+    Sim sim(path("panel"), {QStringLiteral("--demo")});
+    const Run r =
+        shell(QStringLiteral("\"$ORVEXCTL\" read -q -d \"$D/panel\" -o \"$D/out\"$'\\xff'.json"));
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("/out\\xff.json, is not valid UTF-8")),
+             qPrintable(r.err));
+    QCOMPARE(QDir(dir_->path()).entryList({QStringLiteral("out*")}), QStringList());
+    QTest::qWait(200);
+    QVERIFY2(!sim.log().contains(QStringLiteral("rx")), qPrintable(sim.log()));
 }
 
 void TestOrvexCtlEndToEnd::lockFilesAndLimitsGetAdvice_data() {

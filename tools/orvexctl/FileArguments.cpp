@@ -3,6 +3,7 @@
 #include "Descriptors.h"
 #include "Output.h"
 #include "Outside.h"
+#include "OutsideText.h"
 #include "WholeFile.h"
 
 #include <QFile>
@@ -45,6 +46,21 @@ std::variant<QByteArray, int> readInput(const QString& path) {
 }
 
 } // namespace
+
+int refuseUnreadableArguments(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray given(argv[i]);
+        if (QString::fromLocal8Bit(given).toLocal8Bit() == given)
+            continue;
+        return fail(kUsage,
+                    QStringLiteral("argument %1, %2, is not valid UTF-8, so it cannot be named "
+                                   "again as given: rename the file, or give a link to it whose "
+                                   "name is UTF-8")
+                        .arg(i)
+                        .arg(QString::fromStdString(escapedControls(given.toStdString()))));
+    }
+    return kOk;
+}
 
 std::variant<ConfigFile, int> load(const QString& path) {
     auto text = readInput(path);
