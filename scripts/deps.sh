@@ -14,5 +14,10 @@ echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update
-$sudo apt-get install -y --no-install-recommends "${missing[@]}"
+# Another apt may be running (an unattended upgrade): wait for it, within a bound, rather than
+# fail at once. apt's own timeout covers one that starts between the two.
+wait_for_apt=600
+bash "$(dirname "$0")/apt-wait.sh" "$wait_for_apt"
+$sudo apt-get -o DPkg::Lock::Timeout="$wait_for_apt" update
+$sudo apt-get -o DPkg::Lock::Timeout="$wait_for_apt" install -y --no-install-recommends \
+    "${missing[@]}"

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Builds the program and the panel simulator, starts the simulator and then the program wired
-# to it through a settings store of its own (the user's own settings are never touched).
+# Builds the program, orvexctl and the panel simulator, starts the simulator and then the
+# program wired to it through a settings store of its own (the user's own settings are never
+# touched), and prints the orvexctl command that reads the simulator.
 # With --no-sim the program starts on its own with the user's settings, for a real panel.
+# With --sim-only no window starts: the simulator runs for orvexctl until Ctrl+C.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
 # Only what this starts: the tests and benchmarks are left to scripts/test.sh.
-echo "Building orvex-config and orvex-panel-sim (the first time takes a few minutes)…"
+echo "Building orvex-config, orvexctl and orvex-panel-sim (the first time takes a few minutes)…"
 cmake --preset release
-cmake --build --preset release -j "$(nproc)" --target orvex-config orvex-panel-sim
+cmake --build --preset release -j "$(nproc)" --target orvex-config orvexctl orvex-panel-sim
 bin=build/release
 
 if [ "${1:-}" = "--no-sim" ]; then
@@ -36,6 +38,17 @@ done
 [ -s "$work/sim.out" ] || { echo "the panel simulator did not start:"; cat "$work/sim.log"; exit 1; }
 echo "Panel simulator on $(head -1 "$work/sim.out"); the frames it receives are logged in" \
     "$work/sim.log, removed when the program closes"
+
+# The window keeps its port from its first transfer until it closes: orvexctl reads the
+# simulator before that, or with --sim-only.
+echo "Read the simulator from another terminal with"
+echo "  $bin/tools/orvexctl/orvexctl read -d $work/panel -o before.json"
+if [ "${1:-}" = "--sim-only" ]; then
+    echo "The simulator runs until Ctrl+C."
+    wait "$sim_pid"
+    exit 0
+fi
+echo "(before the window's first ReadConfig., which keeps the port; or run this with --sim-only)"
 
 mkdir -p "$work/config/ORVEX-01"
 cat >"$work/config/ORVEX-01/ORVEX-01.conf" <<CONF

@@ -39,6 +39,28 @@ std::size_t utf8Length(std::string_view text, std::size_t at) {
     return overlong || surrogate || code > 0x10FFFF ? 0 : length;
 }
 
+// A character that reorders or breaks the text around it without showing: the bidirectional
+// embeddings, overrides and isolates (U+202A to U+202E, U+2066 to U+2069), which can make a
+// path read as another, and the line and paragraph separators (U+2028, U+2029).
+bool isLayoutControl(std::string_view text, std::size_t at, std::size_t length) {
+    if (length != 3 || static_cast<unsigned char>(text[at]) != 0xE2)
+        return false;
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    const auto third = static_cast<unsigned char>(text[at + 2]);
+    return (second == 0x80 && third >= 0xA8 && third <= 0xAE) ||
+           (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+}
+
+// The code point of a three-byte UTF-8 character, as four hex digits.
+std::string codePointHex(std::string_view text, std::size_t at) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const unsigned code = ((static_cast<unsigned char>(text[at]) & 0x0Fu) << 12) |
+                          ((static_cast<unsigned char>(text[at + 1]) & 0x3Fu) << 6) |
+                          (static_cast<unsigned char>(text[at + 2]) & 0x3Fu);
+    return {kHex[(code >> 12) & 15], kHex[(code >> 8) & 15], kHex[(code >> 4) & 15],
+            kHex[code & 15]};
+}
+
 } // namespace
 
 std::string shortened(std::string_view text, std::size_t max) {
@@ -81,6 +103,8 @@ std::string escapedControls(std::string_view text, bool keepLineEnds) {
         } else if (length == 2 && c == 0xC2 &&
                    static_cast<unsigned char>(text[i + 1]) < 0xA0) { // U+0080 to U+009F
             out += "\\u00" + hex(static_cast<unsigned char>(text[i + 1]));
+        } else if (isLayoutControl(text, i, length)) {
+            out += "\\u" + codePointHex(text, i);
         } else {
             out.append(text.substr(i, length));
         }

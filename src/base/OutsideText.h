@@ -21,7 +21,9 @@ constexpr std::size_t kMaxOutsideText = 200;
 
 // The text with every character that a terminal could take for a command written out instead:
 // C0 and DEL as "\n", "\t", "\r" or "\x1b", C1 (U+0080 to U+009F, U+009B being a CSI in UTF-8
-// terminals) as "\u009b", and a byte that is no part of a UTF-8 character as "\xff". With
+// terminals) as "\u009b", the bidirectional controls and the line and paragraph separators
+// (which can make a path read as another) as "\u202e", and a byte that is no part of a UTF-8
+// character as "\xff". With
 // `keepLineEnds`, a '\n' stays a line end: for text of the program's own made of lines.
 [[nodiscard]] std::string escapedControls(std::string_view text, bool keepLineEnds = false);
 

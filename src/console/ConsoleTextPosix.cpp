@@ -1,6 +1,7 @@
 #include "ConsoleText.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +19,10 @@ bool standardOutputWasClosed() {
         ::close(null);
     }
     return true;
+}
+
+void failWritesToAClosedPipe() {
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 bool standardOutputIsTerminal() {

@@ -14,6 +14,8 @@ bool standardOutputWasClosed() {
     return out == nullptr || out == INVALID_HANDLE_VALUE;
 }
 
+void failWritesToAClosedPipe() {}
+
 bool standardOutputIsTerminal() {
     DWORD mode = 0;
     return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;

@@ -134,11 +134,12 @@ QString text(const Sheet& s) {
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-// What Markdown would take for its own in an outside text is written out with a backslash.
+// What Markdown would take for its own in an outside text is written out with a backslash:
+// "&lt;" in a path would be shown as "<" otherwise, and the path shown would not be the path.
 QString markdownEscaped(const QString& text) {
     QString out;
     for (const QChar c : text) {
-        if (QStringLiteral("\\`*_[]<>|~#!").contains(c))
+        if (QStringLiteral("\\`*_[]<>|~#!&").contains(c))
             out += QLatin1Char('\\');
         out += c;
     }

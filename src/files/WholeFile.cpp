@@ -21,6 +21,16 @@ QString systemReason(int error, const QFileDevice& file) {
     return error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : file.errorString();
 }
 
+// The file QSaveFile writes for `path`: a link's target, along a chain of links as far as it
+// goes (a link to a file not there yet is written there).
+QString writtenFile(const QString& path) {
+    constexpr int kMaxLinks = 128;
+    QFileInfo info(path);
+    for (int depth = 0; depth < kMaxLinks && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.filePath();
+}
+
 } // namespace
 
 FileRead readRegularFile(const QString& path) {
@@ -45,23 +55,32 @@ FileRead readRegularFile(const QString& path) {
 }
 
 WriteProblem checkReplaceable(const QString& path) {
-    const QFileInfo info(path);
+    const QString target = writtenFile(path);
+    // A link is named with what it links to: that is the file written.
+    const QString named =
+        target == path ? path : QStringLiteral("%1 (a link to %2)").arg(path, target);
+    const QFileInfo info(target);
     if (QFile::encodeName(info.fileName()).size() > kMaxNameBytes)
         return QStringLiteral("%1: the name is longer than the %2 bytes a file system takes")
-            .arg(path)
+            .arg(named)
             .arg(kMaxNameBytes);
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
-        return QStringLiteral("%1: the folder %2 does not exist").arg(path, folder.filePath());
+        return QStringLiteral("%1: the folder %2 does not exist").arg(named, folder.filePath());
     // Written anew beside the old one, then renamed into its place.
     QTemporaryFile probe(folder.filePath() + QStringLiteral("/.orvex-XXXXXX"));
     errno = 0;
     if (!probe.open())
         return QStringLiteral("%1: the folder %2 cannot be written: %3")
-            .arg(path, folder.filePath(), systemReason(errno, probe));
-    if (const std::optional<FileOwner> old = ownerOf(path))
+            .arg(named, folder.filePath(), systemReason(errno, probe));
+    if (const std::optional<FileOwner> old = ownerOf(target))
         if (const QString why = cannotKeep(*old); !why.isEmpty())
-            return QStringLiteral("%1: not replaced, as %2").arg(path, why);
+            return QStringLiteral("%1: not replaced, as %2").arg(named, why);
+    // QSaveFile refuses to replace a file of one's own that is read-only, though it could.
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("%1: the file is read-only: make it writable (chmod u+w), or "
+                              "give another name")
+            .arg(named);
     return std::nullopt;
 }
 

@@ -8,7 +8,7 @@ QString usbIdText(quint16 id) {
     return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0'));
 }
 
-QString describe(const DeviceInfo& info) {
+QStringList describedFacts(const DeviceInfo& info) {
     QStringList lines{QStringLiteral("Opens %1").arg(info.path)};
     lines << (info.present ? QStringLiteral("present") : QStringLiteral("not present"));
     if (!info.description.isEmpty())
@@ -22,7 +22,11 @@ QString describe(const DeviceInfo& info) {
         lines << QStringLiteral("serial number %1").arg(info.serialNumber);
     if (!info.byId.isEmpty() && info.byId != info.path)
         lines << info.byId;
-    return lines.join(QLatin1Char('\n'));
+    return lines;
+}
+
+QString describe(const DeviceInfo& info) {
+    return describedFacts(info).join(QLatin1Char('\n'));
 }
 
 } // namespace orvex

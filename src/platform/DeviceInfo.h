@@ -31,6 +31,8 @@ struct DeviceInfo {
 [[nodiscard]] QString usbIdText(quint16 id);
 // One fact a line: "Opens /dev/ttyUSB0", present or not, then what is known.
 [[nodiscard]] QString describe(const DeviceInfo& info);
+// The same facts one by one, for a table: a line end in a name stays inside its own fact.
+[[nodiscard]] QStringList describedFacts(const DeviceInfo& info);
 
 // The names serial devices commonly go by that the system's list may leave out: on POSIX
 // /dev/serial/by-id/*, /dev/ttyUSB* and /dev/ttyACM*; none on Windows, whose list is whole.

@@ -27,6 +27,10 @@ std::optional<FileOwner> ownerOf(const QString& path) {
 QString cannotKeep(const FileOwner& owner, unsigned user, const QList<unsigned>& groups) {
     if (user == 0)
         return {};
+    // Root's own file is replaced as root; anyone else's by its owner too.
+    if (owner.user != user && owner.user == 0)
+        return QStringLiteral("it belongs to root, and a file written in its place would be "
+                              "yours: replace it as root");
     if (owner.user != user)
         return QStringLiteral("it belongs to user %1, and a file written in its place would be "
                               "yours: replace it as %1 or as root")

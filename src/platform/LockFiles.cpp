@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvex::portadvice {
 
@@ -24,15 +27,39 @@ bool isRunning(qint64 pid) {
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
+// Removing a file takes writing its folder; a sticky folder (/var/lock is one) lets only the
+// file's owner, the folder's or root remove it.
+bool mayRemove(const QString& file) {
+    const QFileInfo info(file);
+    const QFileInfo folder(info.absolutePath());
+    if (::access(QFile::encodeName(folder.filePath()).constData(), W_OK) != 0)
+        return false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder.filePath()).constData(), &st) != 0)
+        return false;
+    const uid_t me = ::geteuid();
+    return (st.st_mode & S_ISVTX) == 0 || me == 0 || st.st_uid == me || info.ownerId() == me;
+}
+
+QString removeCommand(const LockHolder& holder) {
+    return (holder.removable ? QStringLiteral("rm ") : QStringLiteral("sudo rm ")) +
+           holder.lockFile;
+}
+
 } // namespace
 
 std::optional<LockHolder> lockHolder(const QString& device, const QStringList& lockFolders) {
     for (const QString& folder : lockFolders) {
         QFile file(QDir(folder).filePath(lockFileName(device)));
-        if (!file.open(QIODevice::ReadOnly))
+        if (!QFileInfo::exists(file.fileName()))
             continue;
         LockHolder holder;
         holder.lockFile = file.fileName();
+        holder.removable = mayRemove(holder.lockFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            holder.readable = false;
+            return holder;
+        }
         // A program taking the lock writes its pid just after making the file.
         bool read = false;
         holder.pid = file.readLine().trimmed().toLongLong(&read);
@@ -61,7 +88,7 @@ QStringList systemLockFolders() {
             QStringLiteral("/run/lock")};
 }
 
-QString locked(const QString& device, const LockHolder& holder) {
+QString locked(const QString& device, const LockHolder& holder, bool deviceOpen) {
     // The window keeps its port open between transfers, until it is closed or another port is
     // chosen in it.
     if (holder.running && holder.command == QLatin1String("orvex-config"))
@@ -70,6 +97,17 @@ QString locked(const QString& device, const LockHolder& holder) {
                               "its Setup.")
             .arg(device)
             .arg(holder.pid);
+    if (!holder.readable)
+        return QStringLiteral("%1 is locked by %2, which this user may not read, so the program "
+                              "that took it cannot be told. If no program uses the device, the "
+                              "lock was left behind: remove it with\n  %3")
+            .arg(device, holder.lockFile, removeCommand(holder));
+    // A program taking the lock writes its pid at once, and opens the device just after.
+    if (holder.pid == 0 && !deviceOpen)
+        return QStringLiteral("%1 is locked by %2, which names no program, and no program has "
+                              "the device open: a program that ended while taking it left the "
+                              "lock behind. If it stays so for a moment, remove it with\n  %3")
+            .arg(device, holder.lockFile, removeCommand(holder));
     if (holder.pid == 0)
         return QStringLiteral("%1 is locked by %2, which names no program yet: one may be "
                               "taking the device now. Try again in a moment; if it stays so, "

@@ -1,6 +1,7 @@
 // Built on POSIX systems only; Windows has its own advice, in PortAdviceWin.
 #include "PortAdvice.h"
 
+#include "Descriptors.h"
 #include "DeviceInfo.h"
 #include "LockFiles.h"
 #include "OpenHolders.h"
@@ -126,6 +127,16 @@ bool isBusyReason(const QString& reason) {
            reason == QString::fromLocal8Bit(std::strerror(EAGAIN));
 }
 
+// The lock file and the device.
+constexpr int kFilesToOpenAPort = 2;
+
+QString outOfDescriptors() {
+    const std::optional<long> limit = descriptorLimit();
+    return QStringLiteral("This program may open no more files: its limit (ulimit -n) is %1. "
+                          "Raise it, as with\n  ulimit -n 1024\nthen try again.")
+        .arg(limit ? QString::number(*limit) : QStringLiteral("reached"));
+}
+
 } // namespace
 
 QString missingDevice(const QList<PresentDevice>& present, Addressee addressee) {
@@ -235,10 +246,13 @@ QString explainOpenFailure(const QString& device, QSerialPort::SerialPortError e
             return permissionDenied(device, *access, serialGroup(), ruleMatchFor(device));
         return {};
     }
-    if (const auto holder = lockHolder(device, systemLockFolders()))
-        return locked(device, *holder);
+    // QSerialPort tells a lock file it could not open as a permission error, whatever the cause.
+    if (spareDescriptors(kFilesToOpenAPort) < kFilesToOpenAPort)
+        return outOfDescriptors();
     // A terminal program or a modem daemon may hold it without a lock file.
     const QList<OpenHolder> holders = openHolders(device);
+    if (const auto holder = lockHolder(device, systemLockFolders()))
+        return locked(device, *holder, !holders.isEmpty());
     if (!holders.isEmpty() || isBusyReason(systemReason) || error == QSerialPort::OpenError)
         return heldOpen(device, holders);
     return {};

@@ -103,6 +103,22 @@ void TestBase::controlsAreEscaped_data() {
     QTest::newRow("DEL") << QByteArray("a\x7f") << QByteArray("a\\x7f");
     QTest::newRow("C1 CSI and NEL")
         << QByteArray("\xc2\x9b\xc2\x85") << QByteArray("\\u009b\\u0085");
+    // A right-to-left override makes "/tmp/\u202egnp.exe" read as "/tmp/exe.png".
+    QTest::newRow("bidi overrides and embeddings")
+        << QByteArray("/tmp/\xe2\x80\xaegnp.exe \xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad")
+        << QByteArray("/tmp/\\u202egnp.exe \\u202a\\u202b\\u202c\\u202d");
+    QTest::newRow("bidi isolates") << QByteArray("\xe2\x81\xa6"
+                                                 "a\xe2\x81\xa7"
+                                                 "b\xe2\x81\xa8"
+                                                 "c\xe2\x81\xa9")
+                                   << QByteArray("\\u2066a\\u2067b\\u2068c\\u2069");
+    QTest::newRow("line and paragraph separators")
+        << QByteArray("a\xe2\x80\xa8orvexctl: ok\xe2\x80\xa9")
+        << QByteArray("a\\u2028orvexctl: ok\\u2029");
+    // Their neighbours are text: an ellipsis, a dash, the word joiner and the isolates' next.
+    QTest::newRow("neighbours kept")
+        << QByteArray("\xe2\x80\xa6\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa0\xe2\x81\xaa\xe2\x80\x94")
+        << QByteArray("\xe2\x80\xa6\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa0\xe2\x81\xaa\xe2\x80\x94");
     QTest::newRow("other characters kept")
         << QByteArray("\xc2\xa0\xc3\xa9\xe2\x80\xa6\xf0\x9f\x98\x80")
         << QByteArray("\xc2\xa0\xc3\xa9\xe2\x80\xa6\xf0\x9f\x98\x80");

@@ -116,6 +116,8 @@ class TestSheet : public QObject {
     void identityCoversEveryByteWritten();
     void outsideTextStaysText_data() { formats_data(); }
     void outsideTextStaysText();
+    void sourceReadsAsItIs_data() { formats_data(); }
+    void sourceReadsAsItIs();
     void csvIsOneTable();
     void htmlPrintsOnOnePage_data();
     void htmlPrintsOnOnePage();
@@ -209,6 +211,30 @@ void TestSheet::outsideTextStaysText() {
     if (format == SheetFormat::Csv)
         QVERIFY(page.contains(QStringLiteral(",'=1+1|<b>x</b>")));
     QCOMPARE(inputRows(page, format).size(), 24);
+}
+
+// The source a reader sees is the path itself, whatever the format makes of its characters: an
+// entity written in the path stays the entity's text, and a right-to-left override, which would
+// make the path read as another, is written out.
+void TestSheet::sourceReadsAsItIs() {
+    QFETCH(SheetFormat, format);
+    const QString source =
+        QStringLiteral("/tmp/&lt;a&gt;&amp;\u202Egnp.exe\u2066x\u2069\u2028|<b>*x*_y_`z`\\");
+    const QString shown =
+        QStringLiteral("/tmp/&lt;a&gt;&amp;\\u202egnp.exe\\u2066x\\u2069\\u2028|<b>*x*_y_`z`\\");
+    const QString page = rendered(panel24(), format, {source, kOrigin.made, kOrigin.program});
+    for (const char16_t c : {u'\u202E', u'\u2066', u'\u2069', u'\u2028'})
+        QVERIFY(!page.contains(QChar(c)));
+    QString read = page;
+    QTextDocument document;
+    if (format == SheetFormat::Markdown) {
+        document.setMarkdown(page);
+        read = document.toPlainText();
+    } else if (format == SheetFormat::Html) {
+        document.setHtml(page);
+        read = document.toPlainText();
+    }
+    QVERIFY2(read.contains(shown), qPrintable(read));
 }
 
 // One table a spreadsheet reads: a header row, then a row an input, each as wide, with the

@@ -19,25 +19,33 @@ class TestFileOwnership : public QObject {
 };
 
 void TestFileOwnership::whoMayKeepAnOwner_data() {
+    QTest::addColumn<unsigned>("owner"); // of the backup: 65534 nobody, or 0 root
     QTest::addColumn<unsigned>("user");
     QTest::addColumn<QList<unsigned>>("groups");
     QTest::addColumn<QString>("told"); // empty: it may
-    QTest::newRow("root") << 0u << QList<unsigned>{0} << "";
-    QTest::newRow("the owner, in the group") << 65534u << QList<unsigned>{100, 4} << "";
+    QTest::newRow("root") << 65534u << 0u << QList<unsigned>{0} << "";
+    QTest::newRow("the owner, in the group") << 65534u << 65534u << QList<unsigned>{100, 4} << "";
     QTest::newRow("another user")
-        << 1000u << QList<unsigned>{4}
+        << 65534u << 1000u << QList<unsigned>{4}
         << "it belongs to user nobody, and a file written in its place would be yours: "
            "replace it as nobody or as root";
+    QTest::newRow("root's file, replaced by another")
+        << 0u << 65534u << QList<unsigned>{4}
+        << "it belongs to root, and a file written in its place would be yours: replace it as "
+           "root";
     QTest::newRow("the owner, not in the group")
-        << 65534u << QList<unsigned>{100}
+        << 65534u << 65534u << QList<unsigned>{100}
         << "its group is adm, which you are not in, and a file written in its place could not "
            "keep it";
 }
 
 void TestFileOwnership::whoMayKeepAnOwner() {
+    QFETCH(unsigned, owner);
     QFETCH(unsigned, user);
     QFETCH(QList<unsigned>, groups);
-    const FileOwner backup{65534, 4, 0640, QStringLiteral("nobody"), QStringLiteral("adm")};
+    const FileOwner backup{owner, 4, 0640,
+                           owner == 0 ? QStringLiteral("root") : QStringLiteral("nobody"),
+                           QStringLiteral("adm")};
     QTEST(cannotKeep(backup, user, groups), "told");
 }
 

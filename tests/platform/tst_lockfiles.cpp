@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace orvex::portadvice;
 
 class TestLockFiles : public QObject {
@@ -17,6 +19,9 @@ class TestLockFiles : public QObject {
     void lockSaysWhatFreesIt();
     void lockIsStaleOnlyWhenItsHolderEnded_data();
     void lockIsStaleOnlyWhenItsHolderEnded();
+    void removalSaysHow_data();
+    void removalSaysHow();
+    void removableFollowsTheFolder();
 };
 
 void TestLockFiles::lockHolderIsNamed_data() {
@@ -96,19 +101,29 @@ void TestLockFiles::lockSaysWhatFreesIt() {
 
 void TestLockFiles::lockIsStaleOnlyWhenItsHolderEnded_data() {
     QTest::addColumn<QByteArray>("contents"); // PID: a live process's, ENDED: one that ended
+    QTest::addColumn<bool>("deviceOpen");     // some process has the device open
     QTest::addColumn<bool>("remove");
-    QTest::newRow("no pid written yet") << QByteArray() << false;
-    QTest::newRow("a pid being written") << QByteArray("  ") << false;
-    QTest::newRow("a pid that cannot be read") << QByteArray("12ab\nprog\n") << false;
-    QTest::newRow("pid 0") << QByteArray("0\n") << false;
-    QTest::newRow("a live pid") << QByteArray("PID\nprog\n") << false;
-    QTest::newRow("an ended pid") << QByteArray("ENDED\nprog\n") << true;
+    QTest::newRow("no pid written yet, the device open") << QByteArray() << true << false;
+    QTest::newRow("a pid being written, the device open") << QByteArray("  ") << true << false;
+    QTest::newRow("a pid that cannot be read, the device open")
+        << QByteArray("12ab\nprog\n") << true << false;
+    QTest::newRow("pid 0, the device open") << QByteArray("0\n") << true << false;
+    // Naming no process, with nobody on the device, for good: left behind.
+    QTest::newRow("empty, the device not open") << QByteArray() << false << true;
+    QTest::newRow("garbage, the device not open")
+        << QByteArray("\x01\xff garbage\n\n") << false << true;
+    QTest::newRow("pid 0, the device not open") << QByteArray("0\n") << false << true;
+    QTest::newRow("a live pid") << QByteArray("PID\nprog\n") << false << false;
+    QTest::newRow("a live pid, the device open") << QByteArray("PID\nprog\n") << true << false;
+    QTest::newRow("an ended pid") << QByteArray("ENDED\nprog\n") << false << true;
 }
 
-// Removing a lock file is advised only when it names a process that is no longer running:
-// otherwise it may break the lock of a transfer under way.
+// Removing a lock file is advised only when it names a process that is no longer running, or
+// names none while no process has the device open: otherwise it may break the lock of a
+// transfer under way.
 void TestLockFiles::lockIsStaleOnlyWhenItsHolderEnded() {
     QFETCH(QByteArray, contents);
+    QFETCH(bool, deviceOpen);
     QFETCH(bool, remove);
     QProcess ended;
     ended.start(QStringLiteral("true"));
@@ -124,10 +139,59 @@ void TestLockFiles::lockIsStaleOnlyWhenItsHolderEnded() {
     lock.close();
     const auto holder = lockHolder(QStringLiteral("/dev/ttyUSB0"), {locks.path()});
     QVERIFY(holder);
-    const QString told = locked(QStringLiteral("/dev/ttyUSB0"), *holder);
-    QCOMPARE(told.contains(QStringLiteral("sudo rm")), remove);
+    const QString told = locked(QStringLiteral("/dev/ttyUSB0"), *holder, deviceOpen);
+    QCOMPARE(told.contains(QStringLiteral("rm ") + lock.fileName()), remove);
     QVERIFY2(told.contains(lock.fileName()) || told.contains(QStringLiteral("in use by")),
              qPrintable(told));
+}
+
+void TestLockFiles::removalSaysHow_data() {
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<bool>("removable");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("names no program, this user may remove it")
+        << true << true
+        << "/dev/ttyUSB0 is locked by /run/lock/LCK..ttyUSB0, which names no program, and no "
+           "program has the device open: a program that ended while taking it left the lock "
+           "behind. If it stays so for a moment, remove it with\n  rm /run/lock/LCK..ttyUSB0";
+    QTest::newRow("names no program, another user's")
+        << true << false
+        << "/dev/ttyUSB0 is locked by /run/lock/LCK..ttyUSB0, which names no program, and no "
+           "program has the device open: a program that ended while taking it left the lock "
+           "behind. If it stays so for a moment, remove it with\n  sudo rm "
+           "/run/lock/LCK..ttyUSB0";
+    QTest::newRow("unreadable")
+        << false << false
+        << "/dev/ttyUSB0 is locked by /run/lock/LCK..ttyUSB0, which this user may not read, so "
+           "the program that took it cannot be told. If no program uses the device, the lock "
+           "was left behind: remove it with\n  sudo rm /run/lock/LCK..ttyUSB0";
+}
+
+// What removes a lock left behind, as a command to copy: with sudo where this user may not.
+void TestLockFiles::removalSaysHow() {
+    QFETCH(bool, readable);
+    QFETCH(bool, removable);
+    LockHolder holder{QStringLiteral("/run/lock/LCK..ttyUSB0"), 0, {}, false};
+    holder.readable = readable;
+    holder.removable = removable;
+    QTEST(locked(QStringLiteral("/dev/ttyUSB0"), holder), "told");
+}
+
+// Who may remove a lock file is its folder's say: a folder of one's own, or a sticky one
+// (as /var/lock is) for the file's owner alone.
+void TestLockFiles::removableFollowsTheFolder() {
+    QTemporaryDir locks;
+    const QString name = locks.filePath(QStringLiteral("LCK..ttyUSB0"));
+    QFile lock(name);
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    QVERIFY(lockHolder(QStringLiteral("/dev/ttyUSB0"), {locks.path()}).value().removable);
+    if (::geteuid() != 0) {
+        QVERIFY(QFile::setPermissions(locks.path(), QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(!lockHolder(QStringLiteral("/dev/ttyUSB0"), {locks.path()}).value().removable);
+        QVERIFY(QFile::setPermissions(locks.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLockFiles)

@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "ConfigFile.h"
 #include "Encoding.h"
+#include "LockFiles.h"
 #include "Pty.h"
 #include "TestHex.h"
 
@@ -72,6 +73,10 @@ class TestOrvexCtlEndToEnd : public QObject {
     void failedOutputsKeepTheOldFile();
     void outputIsCheckedBeforeThePanelIsAsked_data();
     void outputIsCheckedBeforeThePanelIsAsked();
+    void aClosedPipeIsAFailedWrite();
+    void aNameNotInUtf8IsRefused();
+    void lockFilesAndLimitsGetAdvice_data();
+    void lockFilesAndLimitsGetAdvice();
     void aReplacedBackupKeepsItsOwner();
     void fileSystemsSayWhy_data();
     void fileSystemsSayWhy();
@@ -86,6 +91,7 @@ class TestOrvexCtlEndToEnd : public QObject {
     void findTrustsAgreeingRepliesOnly();
     void oneDeviceByTwoNames();
     void boundPortsAreListedAndFound();
+    void aDeviceNameIsOneColumn();
     void outsideTextIsEscaped_data();
     void outsideTextIsEscaped();
     void commandLineConventions_data();
@@ -430,24 +436,147 @@ void TestOrvexCtlEndToEnd::failedOutputsKeepTheOldFile() {
 
 void TestOrvexCtlEndToEnd::outputIsCheckedBeforeThePanelIsAsked_data() {
     QTest::addColumn<QString>("output");
-    QTest::addColumn<QString>("told");
-    QTest::newRow("a folder that is not there") << "none/backup.json"
-                                                << "does not exist";
-    QTest::newRow("a name too long") << QString(300, QLatin1Char('b')) + QStringLiteral(".json")
-                                     << "the name is longer than the 255 bytes";
+    QTest::addColumn<QString>("before"); // shell commands before orvexctl, in the same process
+    QTest::addColumn<bool>("asAnother"); // run as nobody when the test runs as root
+    QTest::addColumn<QString>("told");   // $D stands for the test's folder
+    QTest::newRow("a folder that is not there")
+        << "none/backup.json" << QString() << false << "does not exist";
+    QTest::newRow("a name too long")
+        << QString(300, QLatin1Char('b')) + QStringLiteral(".json") << QString() << false
+        << "the name is longer than the 255 bytes";
+    QTest::newRow("a link into a folder that is not there")
+        << "dangling.json" << QString() << false
+        << "dangling.json (a link to $D/none/backup.json): the folder $D/none does not exist";
+    // The read would take the port and its lock, and then find no descriptor for the file.
+    QTest::newRow("too few descriptors left")
+        << "backup.json" << QStringLiteral("ulimit -n 8;") << false
+        << "(its limit, ulimit -n, is 8), and reading the panel into a file takes";
+    QTest::newRow("a read-only file of one's own")
+        << "readonly.json" << QString() << true
+        << "readonly.json: the file is read-only: make it writable (chmod u+w)";
+    QTest::newRow("root's file, replaced as another user")
+        << "roots.json" << QString() << true
+        << "roots.json: not replaced, as it belongs to root, and a file written in its place "
+           "would be yours: replace it as root\n";
 }
 
 // What would fail after the read fails before it: nothing is asked of the panel.
 void TestOrvexCtlEndToEnd::outputIsCheckedBeforeThePanelIsAsked() {
     QFETCH(QString, output);
+    QFETCH(QString, before);
+    QFETCH(bool, asAnother);
     QFETCH(QString, told);
+    const bool root = ::geteuid() == 0;
+    if (output == QLatin1String("roots.json") && !root)
+        QSKIP("only root can make a file root's for another user to replace");
     Sim sim(path("panel"), {});
-    const Run r = ctl({QStringLiteral("read"), QStringLiteral("-q"), QStringLiteral("-d"),
-                       path("panel"), QStringLiteral("-o"), dir_->filePath(output)});
+    QVERIFY(QFile::link(path("none/backup.json"), path("dangling.json")));
+    put("readonly.json", "old");
+    QVERIFY(QFile::setPermissions(path("readonly.json"),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    put("roots.json", "old");
+    QString as;
+    if (asAnother && root) {
+        // The folder is nobody's to write in, the read-only file nobody's own.
+        QCOMPARE(::chmod(QFile::encodeName(dir_->path()).constData(), 0777), 0);
+        QCOMPARE(::chown(QFile::encodeName(path("readonly.json")).constData(), 65534, 65534), 0);
+        as = QStringLiteral("runuser -u nobody -- ");
+    }
+    const Run r = shell(QStringLiteral("%1 %2\"$ORVEXCTL\" read -q -d \"$D/panel\" -o \"$D/%3\"")
+                            .arg(before, as, output));
     QCOMPARE(r.status, 6);
-    QVERIFY2(r.err.contains(told), qPrintable(r.err));
+    QVERIFY2(r.err.contains(told.replace(QStringLiteral("$D"), dir_->path())), qPrintable(r.err));
+    QCOMPARE(contents(output == QLatin1String("roots.json") ? "roots.json" : "readonly.json"),
+             QByteArray("old"));
     QTest::qWait(200);
     QVERIFY2(!sim.log().contains(QStringLiteral("rx")), qPrintable(sim.log()));
+}
+
+// A reader that has gone before the configuration is printed: a failed write to standard
+// output, told and with its own exit status, the port and its lock given back; not a death by
+// SIGPIPE that leaves the lock file behind. SIGPIPE is made the default again for orvexctl, as
+// a shell gives it, whatever this test was started with.
+void TestOrvexCtlEndToEnd::aClosedPipeIsAFailedWrite() {
+    Sim sim(path("panel"), {QStringLiteral("--demo")});
+    const QString device = QFileInfo(path("panel")).canonicalFilePath();
+    const Run r = shell(
+        QStringLiteral("mkfifo \"$D/pipe\"; exec 3<>\"$D/pipe\" 4>\"$D/pipe\"; exec 3<&-; "
+                       "env --default-signal=PIPE \"$ORVEXCTL\" read -q -d \"$D/panel\" >&4"));
+    QCOMPARE(r.status, 6);
+    QVERIFY2(r.err.contains(QStringLiteral("standard output: Broken pipe")), qPrintable(r.err));
+    QVERIFY(!portadvice::lockHolder(device, portadvice::systemLockFolders()));
+    QTRY_VERIFY(sim.log().contains(QStringLiteral("rx read-request")));
+}
+
+// A name with a byte that is no part of a UTF-8 character would reach Qt with U+FFFD in its
+// place: the file written would be another. It is refused, saying which, before the panel is
+// asked, and nothing is written under either name.
+void TestOrvexCtlEndToEnd::aNameNotInUtf8IsRefused() {
+    Sim sim(path("panel"), {QStringLiteral("--demo")});
+    const Run r =
+        shell(QStringLiteral("\"$ORVEXCTL\" read -q -d \"$D/panel\" -o \"$D/out\"$'\\xff'.json"));
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("/out\\xff.json, is not valid UTF-8")),
+             qPrintable(r.err));
+    QCOMPARE(QDir(dir_->path()).entryList({QStringLiteral("out*")}), QStringList());
+    QTest::qWait(200);
+    QVERIFY2(!sim.log().contains(QStringLiteral("rx")), qPrintable(sim.log()));
+}
+
+void TestOrvexCtlEndToEnd::lockFilesAndLimitsGetAdvice_data() {
+    QTest::addColumn<QByteArray>("lock"); // the lock file's contents; none without
+    QTest::addColumn<QString>("script");  // $PTY is the device
+    QTest::addColumn<QString>("told");
+    const QString read = QStringLiteral("\"$ORVEXCTL\" read -q -d \"$PTY\"");
+    QTest::newRow("an empty lock file")
+        << QByteArray("") << read
+        << "names no program, and no program has the device open: a program that ended while "
+           "taking it left the lock behind. If it stays so for a moment, remove it with\n  rm ";
+    QTest::newRow("a lock file of garbage")
+        << QByteArray("\x01\xfe garbage\n\n") << read
+        << "names no program, and no program has the device open";
+    // Too few for the lock file: QSerialPort calls it a permission error.
+    QTest::newRow("ulimit -n 6") << QByteArray() << QStringLiteral("ulimit -n 6; ") + read
+                                 << "This program may open no more files: its limit (ulimit -n) "
+                                    "is 6. Raise it, as with\n  ulimit -n 1024\n";
+    QTest::newRow("ulimit -n 7") << QByteArray() << QStringLiteral("ulimit -n 7; ") + read
+                                 << "its limit (ulimit -n) is 7";
+    // Root's stale lock, which another user may neither read nor remove.
+    QTest::newRow("an unreadable stale lock, as another user")
+        << QByteArray("999999\nprog\n")
+        << QStringLiteral("chmod 000 \"$LOCK\"; chmod 666 \"$PTY\"; runuser -u nobody -- ") + read
+        << "which this user may not read, so the program that took it cannot be told. If no "
+           "program uses the device, the lock was left behind: remove it with\n  sudo rm ";
+}
+
+// A device no program has open, on a pseudo-terminal of the test's own: what keeps it from
+// being opened is told with what to do about it.
+void TestOrvexCtlEndToEnd::lockFilesAndLimitsGetAdvice() {
+    QFETCH(QByteArray, lock);
+    QFETCH(QString, script);
+    QFETCH(QString, told);
+    if (script.contains(QStringLiteral("runuser")) && ::geteuid() != 0)
+        QSKIP("only root can leave a lock file another user may not read");
+    test::Pty pty;
+    QVERIFY(pty.isValid());
+    // Where QSerialPort would take the lock: the first of its folders that may be written.
+    QString lockFile;
+    for (const QString& folder : portadvice::systemLockFolders())
+        if (lockFile.isEmpty() && QFileInfo(folder).isDir() && QFileInfo(folder).isWritable())
+            lockFile = folder + QStringLiteral("/LCK..") +
+                       pty.path().mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));
+    QVERIFY(!lockFile.isEmpty());
+    if (!lock.isNull()) {
+        QFile f(lockFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(lock);
+    }
+    const auto removeLock = qScopeGuard([&] { QFile::remove(lockFile); });
+    const Run r = shell(QStringLiteral("PTY=%1; LOCK=%2; %3").arg(pty.path(), lockFile, script));
+    QCOMPARE(r.status, 4);
+    QVERIFY2(r.err.contains(told), qPrintable(r.err));
+    if (!lock.isNull())
+        QVERIFY2(r.err.contains(lockFile), qPrintable(r.err));
 }
 
 // A backup replaced is given the old one's owner, group and mode before it takes its place,
@@ -717,25 +846,50 @@ void TestOrvexCtlEndToEnd::boundPortsAreListedAndFound() {
              qPrintable(onTerminal.out));
 }
 
+// A bound device's name with a line end and a tab in it is one escaped column: what `ports`
+// knows of the device follows in columns of their own, and no fact becomes another.
+void TestOrvexCtlEndToEnd::aDeviceNameIsOneColumn() {
+    test::Pty pty;
+    QVERIFY(pty.isValid());
+    const QString link = path("a\nb\tc");
+    QVERIFY(QFile::link(pty.path(), link));
+    QCOMPARE(
+        ctl({QStringLiteral("ports"), QStringLiteral("--bind"), QStringLiteral("4"), link}).status,
+        0);
+    const Run ports = ctl({QStringLiteral("ports")});
+    QCOMPARE(ports.status, 0);
+    const QString shown = path("a\\nb\\tc");
+    QStringList lines;
+    for (const QString& line : ports.out.split(QLatin1Char('\n')))
+        if (line.contains(dir_->path()))
+            lines << line;
+    QCOMPARE(lines, QStringList{shown + QStringLiteral("\tCom4")});
+}
+
 void TestOrvexCtlEndToEnd::outsideTextIsEscaped_data() {
     QTest::addColumn<QString>("script"); // $X stands for the character
     QTest::addColumn<QString>("character");
     QTest::addColumn<QString>("shown");
     // Each as bash's $'...' writes it, and as the message must show it.
-    const QList<std::array<const char*, 3>> characters{{"escape", "\\e", "\\x1b"},
-                                                       {"bell", "\\a", "\\x07"},
-                                                       {"line end", "\\n", "\\n"},
-                                                       {"DEL", "\\x7f", "\\x7f"},
-                                                       {"C1 CSI", "\\xc2\\x9b", "\\u009b"}};
+    const QList<std::array<const char*, 3>> characters{
+        {"escape", "\\e", "\\x1b"},
+        {"bell", "\\a", "\\x07"},
+        {"line end", "\\n", "\\n"},
+        {"DEL", "\\x7f", "\\x7f"},
+        {"C1 CSI", "\\xc2\\x9b", "\\u009b"},
+        {"RLO", "\\xe2\\x80\\xae", "\\u202e"},
+        {"isolate", "\\xe2\\x81\\xa6", "\\u2066"},
+        {"line separator", "\\xe2\\x80\\xa8", "\\u2028"}};
     const QList<std::array<const char*, 2>> kinds{
         {"a -d device", "\"$ORVEXCTL\" read -q -d \"/tmp/x${X}orvexctl: UPLOAD COMPLETED\""},
         {"a file name", "\"$ORVEXCTL\" show \"$D/f${X}orvexctl: ok.json\""},
         {"an output folder", "\"$ORVEXCTL\" read -q -d /none -o \"$D/n${X}orvexctl: ok/x.json\""},
         {"a command", "\"$ORVEXCTL\" \"frob${X}orvexctl: ok\""},
         {"a bound device", "\"$ORVEXCTL\" ports --bind 3 \"/dev/null${X}orvexctl: ok\""},
-        // A key of a file, read from standard input, written with JSON's escape for $X.
-        {"a JSON key", "J=$(printf '%s' \"$X\" | od -An -tx1 | tr -d ' \\n'); "
-                       "K=$(printf '\\\\u00%s' $(echo $J | sed 's/../& /g')); "
+        // A key of a file, read from standard input, written with JSON's escape for $X: a
+        // backslash-u escape for each of its UTF-16 code units.
+        {"a JSON key", "J=$(printf '%s' \"$X\" | iconv -f UTF-8 -t UTF-16BE | od -An -tx1 | "
+                       "tr -d ' \\n'); K=$(printf '%s' \"$J\" | sed 's/..../\\\\u&/g'); "
                        "printf '{\"k%sorvexctl: ok\": 1, \"k%sorvexctl: ok\": 1}' \"$K\" \"$K\" | "
                        "\"$ORVEXCTL\" show -"}};
     for (const auto& kind : kinds)
@@ -766,7 +920,13 @@ void TestOrvexCtlEndToEnd::outsideTextIsEscaped() {
         const bool c1 = u == 0xc2 && i + 1 < told.size() &&
                         static_cast<unsigned char>(told[i + 1]) >= 0x80 &&
                         static_cast<unsigned char>(told[i + 1]) < 0xa0;
-        QVERIFY2(((u >= 0x20 && u != 0x7f) || u == '\n') && !c1, told.constData());
+        // A bidirectional control or a line separator: E2 80 A8-AE, E2 81 A6-A9.
+        const auto next = [&](qsizetype k) {
+            return i + k < told.size() ? static_cast<unsigned char>(told[i + k]) : 0u;
+        };
+        const bool layout = u == 0xe2 && ((next(1) == 0x80 && next(2) >= 0xa8 && next(2) <= 0xae) ||
+                                          (next(1) == 0x81 && next(2) >= 0xa6 && next(2) <= 0xa9));
+        QVERIFY2(((u >= 0x20 && u != 0x7f) || u == '\n') && !c1 && !layout, told.constData());
     }
     for (const QByteArray& line : told.split('\n'))
         QVERIFY2(!line.startsWith("orvexctl: ok") && !line.startsWith("orvexctl: UPLOAD"),

@@ -1,7 +1,9 @@
 #include "FileArguments.h"
 
+#include "Descriptors.h"
 #include "Output.h"
 #include "Outside.h"
+#include "OutsideText.h"
 #include "WholeFile.h"
 
 #include <QFile>
@@ -45,6 +47,21 @@ std::variant<QByteArray, int> readInput(const QString& path) {
 
 } // namespace
 
+int refuseUnreadableArguments(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray given(argv[i]);
+        if (QString::fromLocal8Bit(given).toLocal8Bit() == given)
+            continue;
+        return fail(kUsage,
+                    QStringLiteral("argument %1, %2, is not valid UTF-8, so it cannot be named "
+                                   "again as given: rename the file, or give a link to it whose "
+                                   "name is UTF-8")
+                        .arg(i)
+                        .arg(QString::fromStdString(escapedControls(given.toStdString()))));
+    }
+    return kOk;
+}
+
 std::variant<ConfigFile, int> load(const QString& path) {
     auto text = readInput(path);
     if (const int* status = std::get_if<int>(&text))
@@ -55,6 +72,10 @@ std::variant<ConfigFile, int> load(const QString& path) {
         return fail(kBadFile, e->text());
     return std::get<ConfigFile>(parsed);
 }
+
+// What a read and then a save open at once, beyond what is open when this is asked: the pipe
+// that takes termination signals (two), the lock file, the port, and the new file.
+constexpr int kFilesToReadAndSave = 5;
 
 int writable(const QString& path) {
     if ((path.isEmpty() || path == QLatin1String("-")) && outputError() != 0)
@@ -67,6 +88,17 @@ int writable(const QString& path) {
         return fail(
             kUsage,
             QStringLiteral("%1: not a regular file; -o takes a file or '-'").arg(outside(path)));
+    if (const int spare = spareDescriptors(kFilesToReadAndSave); spare < kFilesToReadAndSave) {
+        const std::optional<long> limit = descriptorLimit();
+        return fail(kCannotWrite,
+                    QStringLiteral("%1: this process may open %2 more files (its limit, ulimit "
+                                   "-n, is %3), and reading the panel into a file takes %4: "
+                                   "raise the limit (ulimit -n 1024), then try again")
+                        .arg(outside(path))
+                        .arg(spare)
+                        .arg(limit ? QString::number(*limit) : QStringLiteral("reached"))
+                        .arg(kFilesToReadAndSave));
+    }
     // The problem names the path, and its folder, as given: escaped whole, as one line.
     if (const WriteProblem problem = checkReplaceable(path))
         return fail(kCannotWrite, outside(*problem));

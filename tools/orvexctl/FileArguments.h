@@ -8,6 +8,11 @@
 
 namespace orvex::ctl {
 
+// An argument that the system's encoding (UTF-8) cannot read, such as a file name with a byte
+// that is no part of a UTF-8 character, is refused, saying which: taken with U+FFFD in place of
+// that byte, it would name another file. kOk, or the status to leave with, told.
+[[nodiscard]] int refuseUnreadableArguments(int argc, const char* const* argv);
+
 // A FILE argument's configuration: standard input for "-", up to the size cap; otherwise a
 // regular file as the window reads one. Or the status to leave with, told.
 [[nodiscard]] std::variant<files::ConfigFile, int> load(const QString& path);

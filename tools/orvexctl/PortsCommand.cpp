@@ -45,7 +45,8 @@ int portsCommand(const QStringList& args, PortSettings& settings) {
     for (const DeviceInfo& port : listed) {
         const DeviceInfo info = deviceInfo(port.path, listed);
         QString line = outside(info.path) + QLatin1Char('\t') + comFor(settings, info.path);
-        for (const QString& s : describe(info).split(QLatin1Char('\n')).mid(2))
+        // After "Opens PATH" and "present": one column a fact, each escaped whole.
+        for (const QString& s : describedFacts(info).mid(2))
             line += QLatin1Char('\t') + outside(s);
         print(line + QLatin1Char('\n'));
     }

@@ -1,6 +1,7 @@
 // orvexctl: keep, compare and replay panel configurations, from files and scripts.
 #include "Commands.h"
 #include "ConsoleText.h"
+#include "FileArguments.h"
 #include "Output.h"
 #include "Outside.h"
 
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
     // Before Qt opens anything that could take the closed descriptor's number.
     if (standardOutputWasClosed())
         outputClosedAtStart();
+    failWritesToAClosedPipe();
+    if (const int status = refuseUnreadableArguments(argc, argv))
+        return status;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvexctl"));
     writeConsoleTextAsUtf8();
