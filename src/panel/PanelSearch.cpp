@@ -73,9 +73,9 @@ class Probe {
 
 SearchResults searchPanels(PortSettings& settings, const QStringList& devices, bool once,
                            const SearchProgress& progress) {
-    // Every port at once, with the pauses as timers.
     // Before the first port opens, so that a kill meanwhile closes them all, and their locks.
     const StopRequests stops;
+    // Every port at once, with the pauses as timers.
     std::vector<std::unique_ptr<Probe>> probes;
     for (const QString& device : devices) {
         probes.push_back(std::make_unique<Probe>(settings, device));
