@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# How long `orvexctl find` takes over many ports against over one silent port: 24 simulators
-# that answer and 24 that never do, all probed at once, against 1 that never does. A silent port
-# costs the read's whole time limit (4 s), so that is the floor; the aim is at most 1.3 times it.
+# How long `orvexctl find` takes over many ports against over one silent port: PORTS/2
+# simulators that answer and PORTS/2 that never do, all probed at once, against 1 that never
+# does. A silent port costs the read's whole time limit (4 s), so that is the floor; the aim is
+# at most 1.3 times it. With CHATTER=1 one of the silent ones talks instead (20 bytes every
+# 100 ms, as a GPS would), which must hold nothing up.
 #
 # For people, not for CI: it takes some 15 s.
 #
-#   bench/find-ports.sh [BUILD_DIR] [RUNS]     (default build/ci-release, built beforehand; 3)
+#   [PORTS=48] [CHATTER=0] bench/find-ports.sh [BUILD_DIR] [RUNS]
+#                                             (default build/ci-release, built beforehand; 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,11 +33,14 @@ cleanup() {
 trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config
 
+half=$((${PORTS:-48} / 2))
 ports=()
-for i in $(seq 24); do
+for i in $(seq "$half"); do
     "$sim" --link "$work/answers-$i" --address "$i" >/dev/null 2>&1 &
     pids+=($!)
-    "$sim" --link "$work/silent-$i" --no-reply >/dev/null 2>&1 &
+    talk=()
+    [ "${CHATTER:-0}" = 1 ] && [ "$i" = 1 ] && talk=(--chatter 100)
+    "$sim" --link "$work/silent-$i" --no-reply "${talk[@]}" >/dev/null 2>&1 &
     pids+=($!)
     ports+=("$work/answers-$i" "$work/silent-$i")
 done
@@ -50,7 +56,7 @@ time_find() {
     shift
     local start end found
     start=$(date +%s%N)
-    found=$("$ctl" find "$@" 2>/dev/null | wc -l) || true
+    found=$(timeout 60 "$ctl" find "$@" 2>/dev/null | wc -l) || true
     end=$(date +%s%N)
     [ "$found" -eq "$expected" ] || {
         echo "find listed $found panels, not $expected" >&2
@@ -65,9 +71,9 @@ summary() {
         printf "%-28s %6d ms %6d ms %6d ms\n", name, v[1], v[int((NR + 1) / 2)], v[NR] }'
 }
 one=$(for _ in $(seq "$runs"); do time_find 0 "$work/alone"; done)
-many=$(for _ in $(seq "$runs"); do time_find 24 "${ports[@]}"; done)
+many=$(for _ in $(seq "$runs"); do time_find "$half" "${ports[@]}"; done)
 summary "1 silent port" <<<"$one"
-summary "48 ports (24 answer)" <<<"$many"
+summary "$((half * 2)) ports ($half answer)" <<<"$many"
 awk -v a="$(sort -n <<<"$one" | sed -n "$(((runs + 1) / 2))p")" \
     -v b="$(sort -n <<<"$many" | sed -n "$(((runs + 1) / 2))p")" \
     'BEGIN { printf "ratio of the medians: %.2f (aim: at most 1.30)\n", b / a }'

@@ -36,9 +36,17 @@ class Probe {
             return false;
         }
         decided_ = true;
-        result_.outcome = answered && !agreed ? ReplyVote::disagreement() : session_.outcome();
-        if (agreed && read_.readImage &&
-            pointCountOf((*read_.readImage)[image::kPointCount]).has_value())
+        result_.heard = session_.heard();
+        const std::optional<Outcome> refused = notAPanel(read_);
+        if (answered && !agreed)
+            result_.outcome = vote_.disagreement();
+        else if (!answered && vote_.replies() > 0)
+            result_.outcome = unansweredAfter(vote_.replies(), session_.outcome());
+        else
+            result_.outcome = session_.outcome();
+        if (agreed && refused)
+            result_.notAPanel = refused->detail;
+        else if (agreed)
             result_.panel = read_;
         if (decided)
             decided(result_);
@@ -65,13 +73,14 @@ class Probe {
 
 SearchResults searchPanels(PortSettings& settings, const QStringList& devices, bool once,
                            const SearchProgress& progress) {
+    // Before the first port opens, so that a kill meanwhile closes them all, and their locks.
+    const StopRequests stops;
     // Every port at once, with the pauses as timers.
     std::vector<std::unique_ptr<Probe>> probes;
     for (const QString& device : devices) {
         probes.push_back(std::make_unique<Probe>(settings, device));
         probes.back()->start();
     }
-    const StopRequests stops;
     const auto decideAll = [&] {
         bool all = true;
         for (const auto& p : probes)

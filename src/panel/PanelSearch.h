@@ -17,6 +17,10 @@ struct SearchResult {
     QString device;
     // How its reads ended: the vote's disagreement when its replies never agreed.
     Outcome outcome;
+    // Why replies that agreed are no panel's (notAPanel), for the user; empty otherwise.
+    QString notAPanel;
+    // Whether any bytes came on it: a line that talks, but not as a panel, is not a silent one.
+    bool heard = false;
     // What the panel holds, when one answered: its replies agreed (with `once`, its one reply
     // is taken) and give a point count a panel has. A line that answers with anything else is
     // no panel's.

@@ -10,7 +10,8 @@ namespace orvex::panel {
 
 // No check of the panel's reply is known (its CRC is none the panel's documents give), so a
 // reply is trusted when another says the same: a bit flipped on a noisy line shows as two that
-// differ.
+// differ. Only what a backup keeps is compared, the address and image bytes 1 to 112: the two
+// last bytes of the reply are never looked at, and must not decide it.
 class ReplyVote {
   public:
     static constexpr std::size_t kMaxReads = 3;
@@ -19,8 +20,9 @@ class ReplyVote {
     bool agrees(const ReadReply& reply);
     // No two agree, and no more reads are to be made.
     [[nodiscard]] bool exhausted() const { return replies_.size() >= kMaxReads; }
-    // The outcome of reads that never agreed.
-    [[nodiscard]] static Outcome disagreement();
+    // The outcome of the reads taken, which never agreed: how close the closest two came.
+    [[nodiscard]] Outcome disagreement() const;
+    [[nodiscard]] std::size_t replies() const { return replies_.size(); }
 
   private:
     std::vector<ReadReply> replies_;

@@ -6,6 +6,7 @@
 #include "Outside.h"
 #include "OutsideText.h"
 #include "ReplyVote.h"
+#include "TerminationSignals.h"
 #include "TerminationStops.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,27 @@ std::unique_ptr<Sleeper> makeSleeper(Session::Pauses pauses) {
     return std::make_unique<ThreadSleeper>();
 }
 
+// "2nd" for 2.
+QString ordinal(std::size_t n) {
+    const char* suffix = n == 1 ? "st" : n == 2 ? "nd" : n == 3 ? "rd" : "th";
+    return QString::number(n) + QLatin1String(suffix);
+}
+
 } // namespace
+
+std::optional<Outcome> notAPanel(const ConfigFile& read) {
+    if (!read.readImage)
+        return std::nullopt;
+    const int count = (*read.readImage)[image::kPointCount];
+    if (pointCountOf(count))
+        return std::nullopt;
+    return Outcome{LinkMessage::UploadFail,
+                   QStringLiteral("%1 bytes came, but their point count, %2, is not one a panel "
+                                  "has: is another device on this port?")
+                       .arg(frame::kReadReplySize)
+                       .arg(count),
+                   QString(), 0, false};
+}
 
 Session::Session(PortSettings& settings, PortChoice choice, Waiting waiting, Pauses pauses)
     : settings_(settings), choice_(std::move(choice)), waiting_(std::move(waiting)),
@@ -46,11 +67,15 @@ Session::Session(PortSettings& settings, PortChoice choice, Waiting waiting, Pau
     port_->setPortForDevice(
         [this](const QString& device) { return settings_.portOpening(device); });
     port_->setAddressee(Addressee::CommandLine);
+    // From here a kill is taken as a request: the port, and its lock, are closed on the way out.
+    static_cast<void>(watchTerminationSignals());
     timer_.setInterval(1000);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { controller_.onTimerTick(); });
-    connect(port_.get(), &NotifyingPort::dataReceived, this,
-            [this] { controller_.onPortNotification(true); });
+    connect(port_.get(), &NotifyingPort::dataReceived, this, [this] {
+        heard_ = true;
+        controller_.onPortNotification(true);
+    });
     connect(port_.get(), &NotifyingPort::failed, this,
             [this](const QString& reason) { controller_.onPortFailed(reason.toStdString()); });
 }
@@ -79,17 +104,37 @@ void Session::say(const QString& text) const {
         waiting_(text);
 }
 
-Outcome Session::read(ConfigFile& into, bool once) {
+Outcome Session::read(ConfigFile& into, bool once, PointCounts taken) {
     readInto_ = &into;
     say(QStringLiteral("Reading the panel on %1 ...").arg(portName()));
     ReplyVote vote;
     for (;;) {
-        const Outcome o = run([this] { controller_.read(); });
-        if (!o.ok() || once || vote.agrees(*lastReply_))
-            return o;
-        if (vote.exhausted())
-            return ReplyVote::disagreement();
+        Outcome o = run([this] { controller_.read(); });
+        if (!o.ok())
+            return vote.replies() == 0 ? o : unansweredAfter(vote.replies(), std::move(o));
+        if (!once && !vote.agrees(*lastReply_)) {
+            if (vote.exhausted())
+                return vote.disagreement();
+            continue;
+        }
+        if (const std::optional<Outcome> refused = notAPanel(into);
+            refused && taken == PointCounts::OfAPanel)
+            return *refused;
+        return o;
     }
+}
+
+// A line that answered the first reads and then fell silent is no panel that was never there.
+Outcome unansweredAfter(std::size_t answered, Outcome o) {
+    if (o.message != LinkMessage::UploadFail)
+        return o;
+    o.detail = QStringLiteral("The panel answered %1, but not the %2, which is to confirm the "
+                              "reply: is its power or its line failing?\n")
+                   .arg(answered == 1 ? QStringLiteral("the 1st read")
+                                      : QStringLiteral("%1 reads").arg(answered))
+                   .arg(ordinal(answered + 1)) +
+               o.detail;
+    return o;
 }
 
 Outcome Session::write(const ConfigFile& config, std::uint8_t address) {

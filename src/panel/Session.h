@@ -25,6 +25,14 @@ struct PortChoice {
     QString device;
 };
 
+// A read whose point count is none a panel has came from something else on the port: its
+// refusal, which says what came; nullopt for a panel's.
+[[nodiscard]] std::optional<Outcome> notAPanel(const ConfigFile& read);
+
+// The read that failed after `answered` reads of the same conversation had been answered,
+// saying so.
+[[nodiscard]] Outcome unansweredAfter(std::size_t answered, Outcome o);
+
 // One conversation with a panel through the window's own link controller, so that frames,
 // pauses and timeouts are exactly the window's. Needs a running QCoreApplication.
 class Session : public QObject, public LinkHost, public Clock {
@@ -40,10 +48,14 @@ class Session : public QObject, public LinkHost, public Clock {
     Session(PortSettings& settings, PortChoice choice, Waiting waiting = {},
             Pauses pauses = Pauses::Blocking);
 
+    // Whether a reply whose point count is none a panel has is taken (notAPanel).
+    enum class PointCounts { OfAPanel, Any };
+
     // Reads the panel into a configuration, as "ReadConfig." into a window fresh from start;
     // `once` false reads again until two replies agree (ReplyVote). A kill, Ctrl+C or hang-up
-    // while this and the two below wait ends the conversation as stopped by it.
-    Outcome read(ConfigFile& into, bool once = true);
+    // while this and the two below wait ends the conversation as stopped by it; they are
+    // caught from the session's start, so that one that comes before a wait is not fatal.
+    Outcome read(ConfigFile& into, bool once = true, PointCounts taken = PointCounts::OfAPanel);
     Outcome write(const ConfigFile& config, std::uint8_t address);
     Outcome changeAddress(std::uint8_t from, std::uint8_t to);
     // The device the port number leads to, for what is said while waiting.
@@ -56,6 +68,8 @@ class Session : public QObject, public LinkHost, public Clock {
     [[nodiscard]] const Outcome& outcome() const { return *outcome_; }
     // The reply of the last read that completed.
     [[nodiscard]] const std::optional<ReadReply>& lastReply() const { return lastReply_; }
+    // Whether any bytes came on the port since the session began.
+    [[nodiscard]] bool heard() const { return heard_; }
     void stop(int signal);
 
     CommPortSetting commPortSetting() const override;
@@ -79,6 +93,7 @@ class Session : public QObject, public LinkHost, public Clock {
     ConfigFile* readInto_ = nullptr;
     std::optional<ReadReply> lastReply_;
     std::optional<Outcome> outcome_;
+    bool heard_ = false;
 };
 
 } // namespace orvex::panel

@@ -9,6 +9,8 @@
 #include "PortPlatform.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sys/ioctl.h>
@@ -27,6 +29,24 @@ bool isFault(QSerialPort::SerialPortError error) {
     // the port is closed, so it counts as a fault like a vanished one.
     return error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
            error == QSerialPort::WriteError;
+}
+
+// Whether process `pid` holds the master of pseudo-terminal `device`: it is the other end of
+// the line, the panel or what stands in for it, and no program in the way.
+bool holdsTheOtherEnd(qint64 pid, const QString& device) {
+    const QString target = QFileInfo(device).canonicalFilePath();
+    if (!target.startsWith(QLatin1String("/dev/pts/")))
+        return false;
+    const QByteArray index = QStringLiteral("tty-index:\t%1\n").arg(target.mid(9)).toLatin1();
+    const QString proc = QStringLiteral("/proc/%1/").arg(pid);
+    for (const QFileInfo& fd : QDir(proc + QStringLiteral("fd")).entryInfoList(QDir::System)) {
+        if (!fd.symLinkTarget().endsWith(QLatin1String("ptmx")))
+            continue;
+        QFile info(proc + QStringLiteral("fdinfo/") + fd.fileName());
+        if (info.open(QIODevice::ReadOnly) && info.readAll().contains(index))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -140,8 +160,8 @@ std::string QtSerialPort::sharers() const {
     if (device.isEmpty())
         return {};
     QList<portadvice::OpenHolder> others = portadvice::openHolders(device);
-    others.removeIf([](const portadvice::OpenHolder& h) {
-        return h.pid == QCoreApplication::applicationPid();
+    others.removeIf([&device](const portadvice::OpenHolder& h) {
+        return h.pid == QCoreApplication::applicationPid() || holdsTheOtherEnd(h.pid, device);
     });
     return portadvice::sharedWith(device, others).toStdString();
 }

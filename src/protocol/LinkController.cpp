@@ -16,6 +16,45 @@ std::string quoted(const std::string& text) {
     return "\"" + outsideText(text) + "\"";
 }
 
+std::string bytes(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+}
+
+// The second of the transfer that `ticks` ticks had begun: "1st" for none.
+std::string second(int ticks) {
+    const int n = ticks + 1;
+    const char* suffix = n == 1 ? "st" : n == 2 ? "nd" : n == 3 ? "rd" : "th";
+    return std::to_string(n) + suffix;
+}
+
+// What came during a transfer that no answer ended, and when after what was sent, against the
+// `size` bytes that `answer` has.
+std::string whatCame(const std::vector<LinkController::Arrival>& arrivals, std::size_t size,
+                     const std::string& answer, const std::string& sent) {
+    std::size_t total = 0;
+    for (const LinkController::Arrival& a : arrivals)
+        total += a.bytes;
+    const std::string after = " second after " + sent;
+    std::string came;
+    if (arrivals.size() == 1) {
+        came = bytes(total) + " came at once, in the " + second(arrivals[0].ticks) + after;
+    } else if (arrivals.size() <= 3) {
+        came = bytes(arrivals[0].bytes) + " came in the " + second(arrivals[0].ticks) + after;
+        for (std::size_t i = 1; i < arrivals.size(); ++i)
+            came += (i + 1 == arrivals.size() ? " and " : ", ") + bytes(arrivals[i].bytes) +
+                    " in the " + second(arrivals[i].ticks);
+    } else {
+        came = bytes(total) + " came in " + std::to_string(arrivals.size()) + " pieces, from the " +
+               second(arrivals.front().ticks) + after + " to the " + second(arrivals.back().ticks);
+    }
+    std::string text = came + ", where " + answer + " is " + bytes(size) + " in one piece.";
+    if (arrivals.size() == 1 && total > size && total % size == 0)
+        text += " That is " + std::to_string(total / size) +
+                " of them at once: does another "
+                "device answer too?";
+    return text;
+}
+
 } // namespace
 
 class LinkController::Busy {
@@ -131,13 +170,19 @@ PortResult LinkController::openIfClosed() {
 
 PortResult LinkController::send(const Bytes& frame) {
     sent_.insert(sent_.end(), frame.begin(), frame.end());
+    sentFrames_.push_back(frame.size());
     return port_.send(frame);
+}
+
+void LinkController::forgetSent() {
+    sent_.clear();
+    sentFrames_.clear();
 }
 
 std::optional<LinkController::Outcome> LinkController::startRead() {
     if (const PortResult opened = openIfClosed(); !opened.ok())
         return Outcome{LinkMessage::PortNotOpened, opened.detail(), {}, {}};
-    sent_.clear();
+    forgetSent();
     port_.clearLineErrors();
     if (const PortResult sent = send(BuildReadRequest()); !sent.ok())
         return Outcome{LinkMessage::SendFailed, sent.detail(), {}, {}};
@@ -151,7 +196,7 @@ std::optional<LinkController::Outcome> LinkController::startWrite(std::uint8_t a
         return Outcome{LinkMessage::PortNotOpened, opened.detail(), {}, {}};
     const std::array<Bytes, 3> frames =
         BuildWriteFrames(address, writePayload1(image), writePayload2(image), writePayload3(image));
-    sent_.clear();
+    forgetSent();
     port_.clearLineErrors();
     for (std::size_t i = 0; i < frames.size(); ++i) {
         if (const PortResult sent = send(frames[i]); !sent.ok())
@@ -193,6 +238,10 @@ std::optional<LinkController::Outcome> LinkController::receive(bool dataReceived
     if (dataReceived) {
         sleeper_.sleepMs(kReceivePauseMs);
         buffer = port_.readAll();
+        // A notification held back meanwhile was for bytes this read has taken: replaying it
+        // would only pause again, and a line that keeps talking would never let go.
+        deferredData_ = false;
+        noteArrival(buffer.size());
     }
     return acceptReply(buffer);
 }
@@ -218,16 +267,31 @@ std::optional<LinkController::Outcome> LinkController::acceptReply(const Bytes& 
 
 // An adapter that hears its own line (2-wire RS-485 without echo suppression) puts what this
 // link sent before the reply. The bytes beyond the reply's length are dropped only when they are
-// the end of what this transaction sent, so a reply of the right length is never touched.
+// the whole of the last frames this transaction sent: a stray byte after a reply from address
+// 200 (0xC8) equals the request's last byte, and taking it for an echo would shift the reply.
+// A reply of the right length is never touched.
 Bytes LinkController::withoutEcho(const Bytes& buffer, std::size_t replySize) {
     if (buffer.size() <= replySize)
         return buffer;
     const std::size_t extra = buffer.size() - replySize;
-    if (extra > sent_.size() ||
+    if (!endsOnAFrame(extra) ||
         !std::equal(buffer.begin(), buffer.begin() + long(extra), sent_.end() - long(extra)))
         return buffer;
     port_.trace("dropped " + std::to_string(extra) + " echoed bytes");
     return Bytes(buffer.begin() + long(extra), buffer.end());
+}
+
+// Whether the last `count` bytes sent are whole frames.
+bool LinkController::endsOnAFrame(std::size_t count) const {
+    std::size_t whole = 0;
+    for (auto size = sentFrames_.rbegin(); size != sentFrames_.rend() && whole < count; ++size)
+        whole += *size;
+    return whole == count;
+}
+
+void LinkController::noteArrival(std::size_t bytes) {
+    if (bytes > 0 && state_ != LinkState::Idle)
+        arrivals_.push_back({bytes, counter_});
 }
 
 std::optional<LinkController::Outcome> LinkController::supervise() {
@@ -248,6 +312,7 @@ void LinkController::startTransfer(LinkState s) {
     state_ = s;
     counter_ = 0;
     portFailure_.clear();
+    arrivals_.clear();
     clock_.start();
     host_.transferActive(true);
 }
@@ -259,6 +324,7 @@ void LinkController::finishTransfer() {
     state_ = LinkState::Idle;
     counter_ = 0;
     portFailure_.clear();
+    arrivals_.clear();
     host_.transferActive(false);
 }
 
@@ -278,40 +344,62 @@ std::string LinkController::failureLead() const {
 }
 
 // What failed first, what was used, and what to check; the port's own failure leads.
+// Bytes that came and were no answer say more than silence: the line and the power are likely
+// right, and something else talks, or answers twice.
 std::string LinkController::uploadFailDetail() {
-    return failureLead() + "No whole reply to the read came within " +
-           std::to_string(kUploadTimeoutTicks) + " s on " + portInUse() +
-           ". Check the cable and the adapter, and that the panel is powered.";
+    const std::string lead = failureLead() + "No whole reply to the read came within " +
+                             std::to_string(kUploadTimeoutTicks) + " s on " + portInUse() + ".";
+    if (arrivals_.empty())
+        return lead + " Check the cable and the adapter, and that the panel is powered.";
+    return lead + " " + whatCame(arrivals_, frame::kReadReplySize, "a reply", "the request") +
+           " Check that the panel is the only device that talks on this line, and the wiring "
+           "and its termination.";
 }
 
 std::string LinkController::downloadFailDetail() {
-    return failureLead() + "The panel at address " + std::to_string(writeAddress_) +
-           " did not acknowledge the write within " + std::to_string(kDownloadTimeoutTicks) +
-           " s on " + portInUse() +
-           ". Check the cable and the adapter, that the panel is powered, and " +
-           host_.addressAdvice() + ".";
+    const std::string lead = failureLead() + "The panel at address " +
+                             std::to_string(writeAddress_) +
+                             " did not acknowledge the write within " +
+                             std::to_string(kDownloadTimeoutTicks) + " s on " + portInUse() + ".";
+    if (arrivals_.empty())
+        return lead + " Check the cable and the adapter, that the panel is powered, and " +
+               host_.addressAdvice() + ".";
+    return lead + " " +
+           whatCame(arrivals_, frame::kWriteAckSize, "an acknowledgement", "the write") +
+           " Check " + host_.addressAdvice() + ", and that no other device talks on this line.";
 }
 
+// A loop, once on the stack: a handler replayed here ends in handle(), whose own replay leaves
+// what it held back to this loop. Each round takes the ticks held back so far after at most
+// one read, so that bytes that keep coming never starve the timeout.
 void LinkController::replayDeferred() {
+    if (replaying_)
+        return;
+    replaying_ = true;
     while (!busy_) {
-        if (deferredFailure_) {
-            deferredFailure_ = false;
+        if (std::exchange(deferredFailure_, false)) {
             port_.close();
-        } else if (deferredData_) {
-            deferredData_ = false;
-            onPortNotification(true);
-        } else if (deferredTicks_ > 0) {
-            --deferredTicks_;
-            onTimerTick();
-        } else {
-            return;
+            continue;
         }
+        const int ticks = std::exchange(deferredTicks_, 0);
+        const bool data = std::exchange(deferredData_, false);
+        if (!data && ticks == 0)
+            break;
+        if (data)
+            onPortNotification(true);
+        for (int i = 0; i < ticks; ++i)
+            onTimerTick();
     }
+    replaying_ = false;
 }
 
+// A box's nested event loop handles what comes meanwhile on its own, replays included.
 void LinkController::report(const std::optional<Outcome>& outcome) {
-    if (outcome)
-        host_.finished(*outcome);
+    if (!outcome)
+        return;
+    const bool replaying = std::exchange(replaying_, false);
+    host_.finished(*outcome);
+    replaying_ = replaying;
 }
 
 } // namespace orvex

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orvex {
 
@@ -45,6 +46,12 @@ class LinkController {
     // The number the open port was opened by.
     int openedPort() const { return openedPort_; }
 
+    // Bytes read during a transfer, and how many ticks of it had passed by then.
+    struct Arrival {
+        std::size_t bytes = 0;
+        int ticks = 0;
+    };
+
   private:
     using Outcome = LinkOutcome;
     class Busy;
@@ -62,6 +69,9 @@ class LinkController {
     std::optional<Outcome> acceptReply(const Bytes& buffer);
     PortResult send(const Bytes& frame);
     [[nodiscard]] Bytes withoutEcho(const Bytes& buffer, std::size_t replySize);
+    [[nodiscard]] bool endsOnAFrame(std::size_t count) const;
+    void forgetSent();
+    void noteArrival(std::size_t bytes);
     void startTransfer(LinkState s);
     void finishTransfer();
     [[nodiscard]] std::string portInUse() const;
@@ -81,9 +91,11 @@ class LinkController {
     int counter_ = 0;
     // Why the port failed during the transfer under way, if it did.
     std::string portFailure_;
-    int openedPort_ = 0;            // the number the port was opened by
-    std::uint8_t writeAddress_ = 0; // where the last write went
-    Bytes sent_;                    // what this transaction has sent, for telling its echo
+    int openedPort_ = 0;                  // the number the port was opened by
+    std::uint8_t writeAddress_ = 0;       // where the last write went
+    Bytes sent_;                          // what this transaction has sent, for telling its echo
+    std::vector<std::size_t> sentFrames_; // the size of each frame in it
+    std::vector<Arrival> arrivals_;       // what came during the transfer under way
 
     // Events that arrive while a handler is sending, pausing or reading (a port's wait can
     // emit its notification synchronously) are replayed once that handler's work is done.
@@ -91,6 +103,7 @@ class LinkController {
     bool deferredData_ = false;
     int deferredTicks_ = 0;
     bool deferredFailure_ = false;
+    bool replaying_ = false; // replayDeferred() is on the stack, outside any outcome's report
     bool releasing_ = false; // another port was chosen, and this one is still open
 };
 

@@ -43,7 +43,7 @@ orvexctl find dev/ttyA|dev/ttyACM0
 orvexctl find -|--help --once -h
 orvexctl read --o|--once --output
 orvexctl read --ou|--output
-orvexctl read -|--device --help --once --output --port --quiet -d -h -o -p -q
+orvexctl read -|--any-point-count --device --help --once --output --port --quiet -d -h -o -p -q
 orvexctl write master.json --|--address --device --help --once --port --quiet --verify
 orvexctl show --|--format --help
 orvexctl show --format |csv markdown text

@@ -49,6 +49,8 @@ class TestPanelSearch : public QObject {
     void findsExactlyThePanelsThatAnswer();
     void trustsAgreeingRepliesOnly_data();
     void trustsAgreeingRepliesOnly();
+    void aChatteringLineHoldsNothingUp();
+    void aLineThatAnswersOnlyTheFirstRead();
     void sessionTellsWhatItWaitsFor_data();
     void sessionTellsWhatItWaitsFor();
     // Last: the signal's handler stays the process's from then on.
@@ -147,7 +149,57 @@ void TestPanelSearch::trustsAgreeingRepliesOnly() {
     if (!answered)
         QVERIFY2(r.outcome.detail.contains(QStringLiteral("The panel's replies differ")),
                  qPrintable(r.outcome.detail));
+    QCOMPARE(r.heard, true);
+    QCOMPARE(r.notAPanel.isEmpty(), panel || !answered);
     QTRY_COMPARE(sim.reads(), reads);
+}
+
+// A line on which bytes keep coming (a GPS, another bus master) among panels and a silent line:
+// the search ends within one round of the read's time limit, with the panels found, and the
+// talking line told apart from the silent one.
+void TestPanelSearch::aChatteringLineHoldsNothingUp() {
+    const QString first = path(QStringLiteral("first"));
+    const QString talking = path(QStringLiteral("talking"));
+    const QString second = path(QStringLiteral("second"));
+    Sim a(first, {QStringLiteral("--address"), QStringLiteral("7")});
+    Sim gps(talking,
+            {QStringLiteral("--no-reply"), QStringLiteral("--chatter"), QStringLiteral("100")});
+    Sim b(second, {QStringLiteral("--demo")});
+    test::Pty silent;
+    QVERIFY(silent.isValid());
+    QElapsedTimer t;
+    t.start();
+    const SearchResults found =
+        searchPanels(*settings_, {first, talking, silent.path(), second}, false);
+    const qint64 took = t.elapsed();
+    QVERIFY2(took < 5500, qPrintable(QString::number(took)));
+    QCOMPARE(found.ports.size(), std::size_t(4));
+    QCOMPARE(found.ports[0].panel.has_value(), true);
+    QCOMPARE(found.ports[3].panel.has_value(), true);
+    const SearchResult& gpsResult = found.ports[1];
+    QVERIFY(!gpsResult.panel);
+    QVERIFY(gpsResult.heard);
+    QCOMPARE(gpsResult.outcome.message, LinkMessage::UploadFail);
+    QVERIFY2(gpsResult.outcome.detail.contains(QStringLiteral("pieces")),
+             qPrintable(gpsResult.outcome.detail));
+    QVERIFY(!found.ports[2].heard);
+}
+
+// A line that answers the first read and then falls silent is told as such.
+void TestPanelSearch::aLineThatAnswersOnlyTheFirstRead() {
+    const QString device = path(QStringLiteral("panel"));
+    Sim sim(device, {QStringLiteral("--answer-reads"), QStringLiteral("1")});
+    const SearchResults found = searchPanels(*settings_, {device}, false);
+    const SearchResult& r = found.ports[0];
+    QVERIFY(!r.panel);
+    QVERIFY2(r.outcome.detail.startsWith(
+                 QStringLiteral("The panel answered the 1st read, but not the 2nd")),
+             qPrintable(r.outcome.detail));
+    Session session(*settings_, PortChoice{std::nullopt, device});
+    ConfigFile read;
+    const Outcome o = session.read(read, false);
+    QVERIFY2(o.detail.contains(QStringLiteral("No whole reply")), qPrintable(o.detail));
+    QVERIFY(!o.detail.contains(QStringLiteral("answered the 1st"))); // none answered this time
 }
 
 void TestPanelSearch::sessionTellsWhatItWaitsFor_data() {

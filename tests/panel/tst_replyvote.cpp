@@ -30,6 +30,7 @@ class TestReplyVote : public QObject {
   private slots:
     void agreesOnlyWithTheSame_data();
     void agreesOnlyWithTheSame();
+    void disagreementSaysWhy_data();
     void disagreementSaysWhy();
     void okOnlyForACompletedConversation_data();
     void okOnlyForACompletedConversation();
@@ -45,9 +46,16 @@ void TestReplyVote::agreesOnlyWithTheSame_data() {
         << std::vector{reply(1), reply(2)} << std::vector{false, false} << false;
     QTest::newRow("one bit off in the first byte")
         << std::vector{reply(1), reply(1, 0x10, 0)} << std::vector{false, false} << false;
-    QTest::newRow("one bit off in the last byte")
+    QTest::newRow("one bit off in the last byte a backup keeps")
+        << std::vector{reply(1), reply(1, 0x10, int(kImageSize) - 1)} << std::vector{false, false}
+        << false;
+    // The reply's two last bytes are never looked at: they must not decide the vote.
+    QTest::newRow("one bit off in byte 113, never looked at")
+        << std::vector{reply(1), reply(1, 0x10, int(kImageSize))} << std::vector{false, true}
+        << false;
+    QTest::newRow("one bit off in byte 114, never looked at")
         << std::vector{reply(1), reply(1, 0x10, int(kReadImageSize) - 1)}
-        << std::vector{false, false} << false;
+        << std::vector{false, true} << false;
     QTest::newRow("the third agrees with the first, past the second's flip")
         << std::vector{reply(1), reply(1, 0x10, 7), reply(1)} << std::vector{false, false, true}
         << true;
@@ -71,11 +79,28 @@ void TestReplyVote::agreesOnlyWithTheSame() {
     QCOMPARE(vote.exhausted(), exhausted);
 }
 
+void TestReplyVote::disagreementSaysWhy_data() {
+    QTest::addColumn<std::vector<ReadReply>>("replies");
+    QTest::addColumn<QString>("closest");
+    QTest::newRow("one byte apart at the closest")
+        << std::vector{reply(1), reply(1, 0x10, 3), reply(1, 0x11)}
+        << "the closest two differ in 1 byte of the 113 bytes a backup keeps";
+    QTest::newRow("the address and a byte apart")
+        << std::vector{reply(1), reply(2, 0x10, 3), reply(3, 0x12)}
+        << "the closest two differ in 2 bytes of the 113";
+}
+
 void TestReplyVote::disagreementSaysWhy() {
-    const Outcome o = ReplyVote::disagreement();
+    QFETCH(std::vector<ReadReply>, replies);
+    QFETCH(QString, closest);
+    ReplyVote vote;
+    for (const ReadReply& r : replies)
+        QVERIFY(!vote.agrees(r));
+    const Outcome o = vote.disagreement();
     QVERIFY(!o.ok());
     QCOMPARE(o.message, LinkMessage::UploadFail);
     QVERIFY2(o.detail.contains(QStringLiteral("no two of 3 reads agreed")), qPrintable(o.detail));
+    QVERIFY2(o.detail.contains(closest), qPrintable(o.detail));
     QVERIFY(o.refused.isEmpty());
     QCOMPARE(o.signal, 0);
 }

@@ -84,7 +84,12 @@ class FakePort : public SerialPort {
 class FakeSleeper : public Sleeper {
   public:
     explicit FakeSleeper(QStringList& log) : log_(log) {}
-    void sleepMs(int ms) override { log_ << QStringLiteral("sleep %1").arg(ms); }
+    void sleepMs(int ms) override {
+        log_ << QStringLiteral("sleep %1").arg(ms);
+        if (onSleep)
+            onSleep(); // what an event loop run by the pause delivers meanwhile
+    }
+    std::function<void()> onSleep;
 
   private:
     QStringList& log_;
@@ -255,6 +260,9 @@ class TestLinkController : public QObject {
     void oneOutcomePerTransfer();
     void notificationInsideReadAllIsNotDoubled();
     void tickWhileDecodingWaitsForTheReply();
+    void chatteringLineCannotHoldOffTheTimeout();
+    void whatCameIsTold_data();
+    void whatCameIsTold();
 
     void commandFailures_data();
     void commandFailures();
@@ -493,8 +501,18 @@ void TestLinkController::echoBeforeTheReplyIsDropped_data() {
     const Bytes written = concat({frames[0], frames[1], frames[2]});
     QTest::newRow("read: the request's echo, then the reply")
         << LinkState::Upload << concat({request, readReply()}) << "UPLOAD COMPLETED" << 9;
-    QTest::newRow("read: the end of the echo")
-        << LinkState::Upload << concat({tail(request, 2), readReply()}) << "UPLOAD COMPLETED" << 9;
+    // Only a whole echo is one: the end of the request could as well be the reply's own bytes.
+    for (std::size_t n : {1, 2, 3})
+        QTest::addRow("read: only the last %zu bytes of the echo", n)
+            << LinkState::Upload << concat({tail(request, n), readReply()}) << "" << 0;
+    // The request ends in 0xC8, which is 200: a stray byte after a reply from address 200 is not
+    // its echo, and dropping it would shift the reply by a byte.
+    QTest::newRow("read: a panel at 200, then a stray byte")
+        << LinkState::Upload << concat({readReply(200), Bytes{0x00}}) << "" << 0;
+    QTest::newRow("read: a panel at 200, with 0xC8 before its reply")
+        << LinkState::Upload << concat({Bytes{0xC8}, readReply(200)}) << "" << 0;
+    QTest::newRow("read: the request's echo, then a panel at 200")
+        << LinkState::Upload << concat({request, readReply(200)}) << "UPLOAD COMPLETED" << 200;
     // Its reply begins with the request's own first bytes, and is taken whole.
     Bytes at170 = readReply(0xAA);
     at170[1] = request[1];
@@ -506,8 +524,10 @@ void TestLinkController::echoBeforeTheReplyIsDropped_data() {
         << LinkState::Upload << concat({Bytes{0x01}, request, readReply()}) << "" << 0;
     QTest::newRow("write: the three frames' echo, then the ack")
         << LinkState::Download << concat({written, ack()}) << "DOWNLOAD COMPLETED" << 0;
-    QTest::newRow("write: the end of frame 3's echo, then the ack")
-        << LinkState::Download << concat({tail(written, 10), ack()}) << "DOWNLOAD COMPLETED" << 0;
+    QTest::newRow("write: frame 3's whole echo, then the ack")
+        << LinkState::Download << concat({frames[2], ack()}) << "DOWNLOAD COMPLETED" << 0;
+    QTest::newRow("write: only the end of frame 3's echo, then the ack")
+        << LinkState::Download << concat({tail(written, 10), ack()}) << "" << 0;
     QTest::newRow("write: frame 2's end is not what was sent last")
         << LinkState::Download << concat({tail(frames[1], 5), ack()}) << "" << 0;
 }
@@ -679,6 +699,104 @@ void TestLinkController::tickWhileDecodingWaitsForTheReply() {
     QCOMPARE(rig.host.texts(), test::texts({"UPLOAD COMPLETED"}));
     QCOMPARE(rig.link.state(), LinkState::Idle);
     QCOMPARE(rig.link.counter(), 0);
+}
+
+// A line on which bytes keep coming (a GPS, another bus master): each notification's pause
+// lets more come, and ticks too. The handler reads what came and returns; the ticks held back
+// are counted, and the read fails on the 4th, as on a silent line.
+void TestLinkController::chatteringLineCannotHoldOffTheTimeout() {
+    Rig rig;
+    rig.enter(LinkState::Upload);
+    const Bytes chatter(20, 0x24);
+    int sleeps = 0;
+    rig.sleeper.onSleep = [&] {
+        if (++sleeps > 40)
+            return; // the line goes quiet at last, so that a faulty link still returns
+        rig.arrive(chatter);
+        if (sleeps % 2 == 0)
+            rig.link.onTimerTick();
+    };
+    QList<int> sleepsPerNotification;
+    for (int i = 0; i < 12; ++i) { // the event loop delivers the next notification
+        const int before = sleeps;
+        rig.arrive(chatter);
+        sleepsPerNotification << sleeps - before;
+    }
+    QCOMPARE(sleepsPerNotification, QList<int>(12, 1));
+    QCOMPARE(rig.host.texts(), test::texts({"UPLOAD FAIL."}));
+    QCOMPARE(rig.host.shown[0].stateWhenShown, LinkState::Idle);
+    QVERIFY2(rig.host.shown[0].detail.contains(QStringLiteral("pieces")),
+             qPrintable(rig.host.shown[0].detail));
+    // Told on the 4th tick, that is the 8th pause, and not once more.
+    QCOMPARE(rig.log.indexOf(QStringLiteral("notify UPLOAD FAIL.")) >
+                 rig.log.indexOf(QStringLiteral("sleep 500"), 0),
+             true);
+    QCOMPARE(rig.log.mid(0, rig.log.indexOf(QStringLiteral("notify UPLOAD FAIL.")))
+                 .count(QStringLiteral("sleep 500")),
+             8);
+}
+
+void TestLinkController::whatCameIsTold_data() {
+    QTest::addColumn<LinkState>("transfer");
+    QTest::addColumn<QList<int>>("pieces"); // bytes arriving, then a tick, for each
+    QTest::addColumn<QStringList>("told");  // parts of the detail
+    QTest::addColumn<QStringList>("notTold");
+    const QStringList silentAdvice = test::texts({"cable", "powered"});
+    QTest::newRow("nothing") << LinkState::Upload << QList<int>{} << silentAdvice
+                             << test::texts({"after the request"});
+    QTest::newRow("119 bytes")
+        << LinkState::Upload << QList<int>{119}
+        << test::texts({"No whole reply to the read came within 4 s on port 1 on /dev/ttyUSB0.",
+                        "119 bytes came at once, in the 1st second after the request, where a "
+                        "reply is 118 bytes in one piece.",
+                        "the only device"})
+        << silentAdvice;
+    QTest::newRow("two replies in one burst")
+        << LinkState::Upload << QList<int>{236}
+        << test::texts({"236 bytes came at once", "That is 2 of them at once: does another "
+                                                  "device answer too?"})
+        << silentAdvice;
+    QTest::newRow("a reply in pieces")
+        << LinkState::Upload << QList<int>{60, 0, 58}
+        << test::texts({"60 bytes came in the 1st second after the request and 58 bytes in "
+                        "the 3rd, where"})
+        << silentAdvice;
+    QTest::newRow("a stray byte after a write")
+        << LinkState::Download << QList<int>{1}
+        << test::texts({"did not acknowledge",
+                        "1 byte came at once, in the 1st second after the write, where an "
+                        "acknowledgement is 4 bytes in one piece.",
+                        "that the host's address is right"})
+        << test::texts({"powered"});
+}
+
+// A failure says what came instead of an answer: bytes that came mean the line works, and
+// something else talks or answers twice.
+void TestLinkController::whatCameIsTold() {
+    QFETCH(LinkState, transfer);
+    QFETCH(QList<int>, pieces);
+    QFETCH(QStringList, told);
+    QFETCH(QStringList, notTold);
+    Rig rig;
+    rig.enter(transfer);
+    for (int n : pieces) {
+        if (n > 0)
+            rig.arrive(readReply(9, std::size_t(n)));
+        rig.ticks(1);
+    }
+    rig.ticks(transfer == LinkState::Upload ? 4 : 3);
+    QCOMPARE(rig.host.shown.size(), std::size_t(1));
+    const QString detail = rig.host.shown[0].detail;
+    for (const QString& part : told)
+        QVERIFY2(detail.contains(part), qPrintable(part + QStringLiteral(" | ") + detail));
+    for (const QString& part : notTold)
+        QVERIFY2(!detail.contains(part), qPrintable(part + QStringLiteral(" | ") + detail));
+
+    // The next transfer starts with nothing come.
+    rig.forget();
+    rig.enter(transfer);
+    rig.ticks(4);
+    QVERIFY(!rig.host.shown[0].detail.contains(QStringLiteral("after the request")));
 }
 
 void TestLinkController::commandFailures_data() {

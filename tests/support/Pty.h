@@ -22,6 +22,8 @@ class Pty {
             return;
         ::close(slave);
         ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+        // A program the test starts must not hold the far end too: it would be the panel.
+        ::fcntl(master_, F_SETFD, FD_CLOEXEC);
         path_ = QString::fromLocal8Bit(name);
     }
     ~Pty() { hangUp(); }

@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "ConfigFile.h"
 #include "Encoding.h"
+#include "Frames.h"
 #include "LockFiles.h"
 #include "Pty.h"
 #include "TestHex.h"
@@ -90,6 +91,10 @@ class TestOrvexCtlEndToEnd : public QObject {
     void findTrustsAgreeingRepliesOnly_data();
     void findTrustsAgreeingRepliesOnly();
     void oneDeviceByTwoNames();
+    void aChatteringPortHoldsUpNoSearch();
+    void whatCameIsTold_data();
+    void whatCameIsTold();
+    void aReplyThatIsNoPanelsIsRefused();
     void boundPortsAreListedAndFound();
     void aDeviceNameIsOneColumn();
     void outsideTextIsEscaped_data();
@@ -805,6 +810,126 @@ void TestOrvexCtlEndToEnd::findTrustsAgreeingRepliesOnly() {
     QCOMPARE(r.status, status);
     QCOMPARE(r.out.isEmpty(), status != 0);
     QTRY_COMPARE(int(sim.log().count(QStringLiteral("rx read-request"))), reads);
+}
+
+// A port on which bytes keep coming, among panels that answer: find lists the panels within one
+// round of the read's time limit, and names the talking port with what came.
+void TestOrvexCtlEndToEnd::aChatteringPortHoldsUpNoSearch() {
+    Sim first(path("first"), {QStringLiteral("--address"), QStringLiteral("7")});
+    Sim gps(path("gps"),
+            {QStringLiteral("--no-reply"), QStringLiteral("--chatter"), QStringLiteral("100")});
+    Sim second(path("second"), {QStringLiteral("--demo")});
+    QElapsedTimer t;
+    t.start();
+    const Run r = ctl({QStringLiteral("find"), path("first"), path("gps"), path("second")});
+    QVERIFY2(t.elapsed() < 6000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, path("first") + QStringLiteral("\t-\taddress 7\t16 points\n") + path("second") +
+                        QStringLiteral("\t-\taddress 1\t32 points\n"));
+    QVERIFY2(r.err.contains(QStringLiteral("orvexctl: ") + path("gps") +
+                            QStringLiteral(": No whole reply")),
+             qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral(" pieces, from the 1st second")), qPrintable(r.err));
+
+    // Alone, it is no silent port: what came is told, and not "no panel answered on" it.
+    const Run alone = ctl({QStringLiteral("find"), path("gps")});
+    QCOMPARE(alone.status, 5);
+    QVERIFY2(!alone.err.contains(QStringLiteral("no panel answered on")), qPrintable(alone.err));
+    QVERIFY2(alone.err.contains(QStringLiteral("bytes came")), qPrintable(alone.err));
+
+    // A read from it ends on the 4th tick too, whatever keeps coming.
+    t.restart();
+    const Run read = ctl({QStringLiteral("read"), QStringLiteral("-q"), QStringLiteral("-d"),
+                          path("gps"), QStringLiteral("-o"), path("out.json")});
+    QCOMPARE(read.status, 5);
+    QVERIFY2(t.elapsed() < 5500, qPrintable(QString::number(t.elapsed())));
+    QVERIFY(!QFileInfo::exists(path("out.json")));
+}
+
+void TestOrvexCtlEndToEnd::whatCameIsTold_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("told");
+    const QString reply =
+        QString::fromLatin1(orvex::test::hex(BuildReadReply(1, orvex::sim::StartupImage()), '\0'));
+    QTest::newRow("a panel at 200 and a stray byte: 119 bytes, no echo")
+        << QStringList{QStringLiteral("--address"), QStringLiteral("200"),
+                       QStringLiteral("--trailing"), QStringLiteral("00")}
+        << QStringList{QStringLiteral("119 bytes came at once, in the 1st second after the "
+                                      "request, where a reply is 118 bytes in one piece.")};
+    QTest::newRow("two replies in one burst")
+        << QStringList{QStringLiteral("--trailing"), reply}
+        << QStringList{QStringLiteral("236 bytes came at once"),
+                       QStringLiteral("That is 2 of them at once")};
+    QTest::newRow("a line that answers only the first read")
+        << QStringList{QStringLiteral("--answer-reads"), QStringLiteral("1")}
+        << QStringList{QStringLiteral("The panel answered the 1st read, but not the 2nd")};
+    QTest::newRow("replies that never agree")
+        << QStringList{QStringLiteral("--corrupt-every"), QStringLiteral("1")}
+        << QStringList{QStringLiteral("the closest two differ in 2 bytes of the 113")};
+    // The simulator holds its pseudo-terminal's other end: it is the panel, not in the way.
+    QTest::newRow("silent") << QStringList{QStringLiteral("--no-reply")}
+                            << QStringList{QStringLiteral("that the panel is powered")};
+}
+
+// Every failure says what came, and names no holder that is the panel itself.
+void TestOrvexCtlEndToEnd::whatCameIsTold() {
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, told);
+    Sim sim(path("panel"), options);
+    const Run read = ctl({QStringLiteral("read"), QStringLiteral("-q"), QStringLiteral("-d"),
+                          path("panel"), QStringLiteral("-o"), path("out.json")});
+    QCOMPARE(read.status, 5);
+    QVERIFY(!QFileInfo::exists(path("out.json")));
+    for (const QString& part : told)
+        QVERIFY2(read.err.contains(part), qPrintable(part + QStringLiteral(" | ") + read.err));
+    QVERIFY2(!read.err.contains(QStringLiteral("close that program")), qPrintable(read.err));
+    QVERIFY2(!read.err.contains(QStringLiteral("orvex-panel-sim")), qPrintable(read.err));
+}
+
+// 118 bytes that agree but give a point count no panel has are another device's: refused as
+// find refuses them, unless --any-point-count takes them, saying so. Other values this program
+// does not know are named on standard error, with the file written.
+void TestOrvexCtlEndToEnd::aReplyThatIsNoPanelsIsRefused() {
+    ConfigImage img = orvex::sim::StartupImage();
+    img[image::kPointCount] = 171;
+    img[image::kFlashRate] = 30;
+    Sim sim(path("panel"),
+            {QStringLiteral("--image"), QString::fromLatin1(orvex::test::hex(img, '\0'))});
+    const QStringList read{QStringLiteral("-q"), QStringLiteral("-d"), path("panel")};
+    const Run refused =
+        ctl(QStringList{QStringLiteral("read"), QStringLiteral("-o"), path("out.json")} + read);
+    QCOMPARE(refused.status, 5);
+    QVERIFY(!QFileInfo::exists(path("out.json")));
+    const QString advice =
+        QStringLiteral("118 bytes came, but their point count, 171, is not one a "
+                       "panel has: is another device on this port?");
+    QVERIFY2(refused.err.contains(advice), qPrintable(refused.err));
+    for (const QString& command : {QStringLiteral("show"), QStringLiteral("diff")}) {
+        QStringList args{command};
+        args << (command == QLatin1String("diff")
+                     ? QStringList{QStringLiteral("panel"), QStringLiteral("panel")}
+                     : QStringList{})
+             << read;
+        const Run r = ctl(args);
+        QCOMPARE(r.status, 5);
+        QVERIFY2(r.err.contains(advice), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    const Run taken = ctl(QStringList{QStringLiteral("read"), QStringLiteral("--any-point-count"),
+                                      QStringLiteral("-o"), path("out.json")} +
+                          read);
+    QCOMPARE(taken.status, 0);
+    QVERIFY2(taken.err.contains(QStringLiteral("taken anyway (--any-point-count): ") + advice),
+             qPrintable(taken.err));
+    for (const char* value : {"point count 171: kept 16", "flash rate 30: kept 250 ms"})
+        QVERIFY2(taken.err.contains(QStringLiteral("the panel holds a value this program does not "
+                                                   "know: ") +
+                                    QLatin1String(value)),
+                 qPrintable(taken.err));
+    auto parsed = fromJson(contents("out.json"), path("out.json"));
+    QVERIFY(std::holds_alternative<ConfigFile>(parsed));
+    QCOMPARE(std::get<ConfigFile>(parsed).readImage, std::optional<ConfigImage>(img));
 }
 
 // A link and its target are one device: while one run holds it by the link, another cannot

@@ -123,6 +123,7 @@ class TestPanelSim : public QObject {
     Q_OBJECT
   private slots:
     void readReply();
+    void readReplyFaults();
     void startupImage();
     void write_data();
     void write();
@@ -165,6 +166,27 @@ void TestPanelSim::readReply() {
     QCOMPARE(int(r[2]), 114);
     QVERIFY(h.logged("read-request"));
     QVERIFY(out.notices.empty());
+}
+
+// --trailing follows every reply with its bytes; --answer-reads answers only the first reads.
+void TestPanelSim::readReplyFaults() {
+    Options o = options(9);
+    o.trailing = {0x00, 0xC8};
+    o.answerReads = 2;
+    Harness h(o);
+    for (int read = 1; read <= 3; ++read) {
+        const Output out = h.feed(BuildReadRequest());
+        QVERIFY(h.logged("read-request"));
+        if (read == 3) {
+            QVERIFY(out.replies.empty());
+            continue;
+        }
+        QCOMPARE(out.replies.size(), std::size_t(1));
+        const Bytes& r = out.replies[0].bytes;
+        QCOMPARE(r.size(), frame::kReadReplySize + 2);
+        QCOMPARE(Bytes(r.end() - 2, r.end()), (Bytes{0x00, 0xC8}));
+        QVERIFY(SplitReadReply(Bytes(r.begin(), r.end() - 2)));
+    }
 }
 
 // Without --image a panel answers with the image a fresh configuration encodes to.
@@ -421,6 +443,12 @@ QString changes(const Settings& s) {
         out << QStringLiteral("no-reply");
     if (p.ackEveryFrame)
         out << QStringLiteral("ack-every-frame");
+    if (p.answerReads)
+        out << QStringLiteral("answer-reads %1").arg(*p.answerReads);
+    if (!p.trailing.empty())
+        out << QStringLiteral("trailing ") + QString::fromStdString(toHex(p.trailing));
+    if (s.chatter)
+        out << QStringLiteral("chatter %1").arg(s.chatter->count());
     if (s.device)
         out << QStringLiteral("device ") + QString::fromStdString(*s.device);
     if (s.link)
@@ -462,6 +490,10 @@ void TestPanelSim::commandLine_data() {
     QTest::newRow("flags") << QStringList{QStringLiteral("--no-reply"),
                                           QStringLiteral("--ack-every-frame")}
                            << QStringLiteral("no-reply, ack-every-frame");
+    QTest::newRow("a line's faults")
+        << QStringList{QStringLiteral("--answer-reads=1"), QStringLiteral("--trailing"),
+                       QStringLiteral("00C8"), QStringLiteral("--chatter=100")}
+        << QStringLiteral("answer-reads 1, trailing 00c8, chatter 100");
     QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << QStringLiteral("help");
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << QStringLiteral("help");
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")}
@@ -528,6 +560,14 @@ void TestPanelSim::commandLineErrors_data() {
     QTest::newRow("split reply -5")
         << QStringList{QStringLiteral("--split-reply"), QStringLiteral("-5")}
         << QStringLiteral("--split-reply takes a whole number 0..60000, not '-5'");
+    QTest::newRow("chatter too often")
+        << QStringList{QStringLiteral("--chatter=5")}
+        << QStringLiteral("--chatter takes a whole number 10..60000, not '5'");
+    QTest::newRow("trailing not hex") << QStringList{QStringLiteral("--trailing=0g")}
+                                      << QStringLiteral("--trailing takes 1 to 236 bytes in hex");
+    QTest::newRow("trailing past two replies")
+        << QStringList{QStringLiteral("--trailing=") + QString(474, QLatin1Char('0'))}
+        << QStringLiteral("--trailing takes 1 to 236 bytes in hex");
     QTest::newRow("image too short") << QStringList{QStringLiteral("--image"), digits}
                                      << QStringLiteral("--image takes 224 hex digits");
     QTest::newRow("image not hex")

@@ -8,6 +8,12 @@ std::optional<int> wholeNumber(const QString& text, int lo, int hi) {
     return parseWholeNumber(text.toStdString(), lo, hi);
 }
 
+void tellUnknown(const ConfigFile& read) {
+    for (const QString& value : read.unknown)
+        tell(QStringLiteral("orvexctl: the panel holds a value this program does not know: ") +
+             outside(value) + QLatin1Char('\n'));
+}
+
 QString wrapped(const QString& text) {
     constexpr qsizetype kWidth = 80;
     QString out;

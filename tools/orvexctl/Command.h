@@ -23,6 +23,10 @@ using panel::Session;
 // parsePortNumber.
 [[nodiscard]] std::optional<int> wholeNumber(const QString& text, int lo, int hi);
 
+// What a panel was read holding that this program does not know, a line each on standard
+// error, so that it is not found only inside the file.
+void tellUnknown(const ConfigFile& read);
+
 // Words wrapped to lines of at most 80 columns, for a terminal's width.
 [[nodiscard]] QString wrapped(const QString& text);
 

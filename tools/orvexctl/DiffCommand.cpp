@@ -29,6 +29,7 @@ int diffCommand(const QStringList& args, PortSettings& settings) {
             const Outcome o = session.read(sides[i]);
             if (!o.ok())
                 return exitFor(o);
+            tellUnknown(sides[i]);
             continue;
         }
         auto loaded = load(what);

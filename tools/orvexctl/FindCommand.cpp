@@ -37,6 +37,24 @@ bool printFound(const std::vector<panel::SearchResult>& ports, const PortSetting
     return found;
 }
 
+// A port on which bytes came that were no panel's answer is not a silent one: each is named on
+// standard error with what came. The silent ones are given back.
+QStringList toldWhatCame(const std::vector<panel::SearchResult>& ports) {
+    QStringList silent;
+    for (const panel::SearchResult& port : ports) {
+        if (port.panel)
+            continue;
+        if (!port.heard) {
+            silent << port.device;
+            continue;
+        }
+        const QString& detail = port.notAPanel.isEmpty() ? port.outcome.detail : port.notAPanel;
+        const QString why = detail.split(QLatin1Char('\n')).join(QLatin1Char(' '));
+        tell(QStringLiteral("orvexctl: %1: %2\n").arg(outside(port.device), why));
+    }
+    return silent;
+}
+
 } // namespace
 
 // Panels answer the read request whatever their address, so it finds them; it changes nothing
@@ -66,12 +84,18 @@ int findCommand(const QStringList& args, PortSettings& settings) {
         return fail(128 + results.signal, QStringLiteral("stopped by signal %1; the ports are "
                                                          "closed")
                                               .arg(results.signal));
-    if (!printFound(results.ports, settings))
-        return fail(kNoAnswer,
-                    QStringLiteral("no panel answered on %1")
-                        .arg(devices.isEmpty() ? QStringLiteral("any port (none present)")
-                                               : outside(devices.join(QStringLiteral(", ")))));
-    return kOk;
+    const bool found = printFound(results.ports, settings);
+    const QStringList silent = toldWhatCame(results.ports);
+    if (found)
+        return kOk;
+    if (devices.isEmpty())
+        return fail(kNoAnswer, QStringLiteral("no panel answered on any port (none present)"));
+    if (silent.isEmpty())
+        return fail(kNoAnswer, QStringLiteral("no panel answered: what came on each port is "
+                                              "told above"));
+    return fail(
+        kNoAnswer,
+        QStringLiteral("no panel answered on %1").arg(outside(silent.join(QStringLiteral(", ")))));
 }
 
 } // namespace orvex::ctl

@@ -14,8 +14,13 @@ int readCommand(const QStringList& args, PortSettings& settings) {
     const QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The file to write."),
                                     QStringLiteral("FILE")};
+    const QCommandLineOption anyPointCount{
+        QStringLiteral("any-point-count"),
+        QStringLiteral("Take a reply whose point count is none a panel has, saying so, instead "
+                       "of refusing it as another device's.")};
     c.parser.addOption(output);
     c.parser.addOption(c.once);
+    c.parser.addOption(anyPointCount);
     if (!c.parse(args, 0))
         return kUsage;
     const auto choice = c.choice();
@@ -25,9 +30,16 @@ int readCommand(const QStringList& args, PortSettings& settings) {
         return status;
     Session session(settings, *choice, c.waiting());
     ConfigFile config;
-    const Outcome o = session.read(config, c.parser.isSet(c.once));
+    const bool any = c.parser.isSet(anyPointCount);
+    const Outcome o =
+        session.read(config, c.parser.isSet(c.once),
+                     any ? Session::PointCounts::Any : Session::PointCounts::OfAPanel);
     if (!o.ok())
         return exitFor(o);
+    if (const std::optional<Outcome> refused = panel::notAPanel(config))
+        tell(QStringLiteral("orvexctl: taken anyway (--any-point-count): ") + refused->detail +
+             QLatin1Char('\n'));
+    tellUnknown(config);
     return save(config, c.parser.value(output));
 }
 

@@ -64,6 +64,7 @@ int showCommand(const QStringList& args, PortSettings& settings) {
         const Outcome o = session.read(config, c.parser.isSet(c.once));
         if (!o.ok())
             return exitFor(o);
+        tellUnknown(config);
         origin.source =
             QStringLiteral("panel at address %1 on %2").arg(config.address).arg(session.portName());
     } else {

@@ -28,6 +28,9 @@ enum Code : int {
     kAckEveryFrame,
     kEcho,
     kCorruptEvery,
+    kAnswerReads,
+    kTrailing,
+    kChatter,
     kVersion,
     kHelp,
 };
@@ -45,10 +48,16 @@ constexpr option kOptions[] = {
     {"ack-every-frame", no_argument, nullptr, kAckEveryFrame},
     {"echo", no_argument, nullptr, kEcho},
     {"corrupt-every", required_argument, nullptr, kCorruptEvery},
+    {"answer-reads", required_argument, nullptr, kAnswerReads},
+    {"trailing", required_argument, nullptr, kTrailing},
+    {"chatter", required_argument, nullptr, kChatter},
     {"version", no_argument, nullptr, kVersion},
     {"help", no_argument, nullptr, kHelp},
     {nullptr, 0, nullptr, 0},
 };
+
+// Two replies' worth, for a second device that answers too.
+constexpr std::size_t kMaxTrailing = 2 * frame::kReadReplySize;
 
 // "+" stops at the first argument that is not an option instead of moving it to the end;
 // ":" reports a missing value apart from an unknown option.
@@ -117,6 +126,16 @@ class Parser {
             break;
         case kCorruptEvery:
             number(name, 1, 1000000, [&](int v) { p.corruptEvery = v; });
+            break;
+        case kAnswerReads:
+            number(name, 0, 1000000, [&](int v) { p.answerReads = v; });
+            break;
+        case kTrailing:
+            trailing(name);
+            break;
+        case kChatter:
+            number(name, 10, 60000,
+                   [&](int v) { settings_.chatter = std::chrono::milliseconds{v}; });
             break;
         case kAddress:
             number(name, kMinBusAddress, kMaxBusAddress,
@@ -187,6 +206,14 @@ class Parser {
             settings_.panel.image = *img;
         else
             error_ = name + " takes " + std::to_string(kImageSize * 2) + " hex digits";
+    }
+
+    void trailing(const std::string& name) {
+        const std::optional<Bytes> bytes = fromHex(optarg);
+        if (bytes && !bytes->empty() && bytes->size() <= kMaxTrailing)
+            settings_.panel.trailing = *bytes;
+        else
+            error_ = name + " takes 1 to " + std::to_string(kMaxTrailing) + " bytes in hex";
     }
 
     std::vector<std::string> args_;
@@ -265,6 +292,11 @@ std::string Usage() {
            "                      RS-485 adapter without echo suppression does\n"
            "  --corrupt-every N   flip one bit of every N-th read reply, a different bit\n"
            "                      each time\n"
+           "  --answer-reads N    answer only the first N read requests\n"
+           "  --trailing HEX      send these bytes after each read reply, as a stray byte or\n"
+           "                      a second device would (1 to 236 bytes)\n"
+           "  --chatter MS        every MS ms (10 to 60000), send 20 bytes that are no frame,\n"
+           "                      as a GPS or another bus master on the line would\n"
            "\n"
            "An option's value follows it either as the next argument or after '=', as in\n"
            "--address=5. Long names may be shortened while they stay unambiguous.\n"

@@ -2,6 +2,8 @@
 
 #include "PanelSim.h"
 
+#include <chrono>
+
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +16,8 @@ struct Settings {
     Options panel;
     std::optional<std::string> device; // an existing serial device instead of a pty
     std::optional<std::string> link;   // a symlink to the device
+    // Every this often, 20 bytes that are no frame, as a GPS or another bus master sends.
+    std::optional<std::chrono::milliseconds> chatter;
     bool help = false;
     bool version = false;
 };

@@ -161,6 +161,8 @@ void PanelSim::reply(Bytes bytes, Output& out) const {
 }
 
 void PanelSim::sendReadReply(Output& out) {
+    if (options_.answerReads && ++readRequests_ > *options_.answerReads)
+        return;
     Bytes r = BuildReadReply(options_.address, image_);
     if (options_.corruptEvery > 0 && ++readReplies_ % options_.corruptEvery == 0) {
         // Each corrupted reply differs from every other, so no two of them agree.
@@ -168,6 +170,7 @@ void PanelSim::sendReadReply(Output& out) {
         const std::size_t at = frame::kReadReplyImageOffset + std::size_t(n * 37) % kImageSize;
         r[at] = std::uint8_t(r[at] ^ (1u << (n % 8)));
     }
+    r.insert(r.end(), options_.trailing.begin(), options_.trailing.end());
     if (!options_.splitReplyGap || options_.noReply) {
         reply(std::move(r), out);
         return;

@@ -36,6 +36,10 @@ struct Options {
     bool echo = false;
     // Flip one bit of every n-th read reply, a different bit each time, as line noise would.
     int corruptEvery = 0;
+    // Answer only the first n read requests, as a panel that loses power or its line would.
+    std::optional<int> answerReads;
+    // Bytes sent after each read reply, as a stray byte, or a second device, would.
+    Bytes trailing;
 };
 
 // One piece of output, sent after `gap` of idle line following the previous piece.
@@ -92,6 +96,7 @@ class PanelSim {
     Bytes dropped_;
     Time lastByte_{};
     int readReplies_ = 0;
+    int readRequests_ = 0;
 };
 
 // Gives each outgoing byte the moment the line has sent it.

@@ -217,11 +217,20 @@ timespec toTimespec(Clock::duration d) {
     return {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
 }
 
+// What --chatter sends: a line of a GPS receiver, which is no frame of the panel's.
+const Bytes kChatter = [] {
+    const std::string text = "$GPRMC,042000.00,V*\n";
+    return Bytes(text.begin(), text.end());
+}();
+
 class Simulator {
   public:
     Simulator(const Settings& settings, Line line)
         : line_(std::move(line)), sim_(settings.panel),
-          watch_(line_.slave.valid() ? line_.path : std::string{}) {}
+          watch_(line_.slave.valid() ? line_.path : std::string{}), chatter_(settings.chatter) {
+        if (chatter_)
+            nextChatter_ = Clock::now() + *chatter_;
+    }
 
     void run(int signalFd) {
         for (;;) {
@@ -244,6 +253,7 @@ class Simulator {
                 receive();
             const Time now = Clock::now();
             handle(sim_.expire(now), now);
+            chatter(now);
             sendDue(now);
             if (leaving_ && pacer_.empty())
                 return;
@@ -255,6 +265,8 @@ class Simulator {
 
     std::optional<Time> nextDeadline() const {
         std::optional<Time> d = sim_.silenceDeadline();
+        if (chatter_)
+            d = d ? std::min(*d, nextChatter_) : nextChatter_;
         if (const auto due = pacer_.nextDue(); due && !writeBlocked_)
             d = d ? std::min(*d, *due) : *due;
         return d;
@@ -291,6 +303,17 @@ class Simulator {
         }
     }
 
+    // Whether anyone listens or not, as a device that knows nothing of the panel's protocol;
+    // while nobody reads, what it would say is lost rather than queued.
+    void chatter(Time now) {
+        if (!chatter_ || now < nextChatter_)
+            return;
+        if (!writeBlocked_)
+            pacer_.queue({std::chrono::milliseconds{0}, kChatter}, now);
+        while (nextChatter_ <= now)
+            nextChatter_ += *chatter_;
+    }
+
     void sendDue(Time now) {
         if (writeBlocked_)
             return;
@@ -323,6 +346,8 @@ class Simulator {
     LinePacer pacer_;
     bool writeBlocked_ = false;
     bool leaving_ = false;
+    std::optional<std::chrono::milliseconds> chatter_;
+    Time nextChatter_{};
 };
 
 int run(const Settings& settings) {
