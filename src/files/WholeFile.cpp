@@ -44,6 +44,11 @@ FileRead readRegularFile(const QString& path) {
     return {Problem::None, QString(), std::move(bytes)};
 }
 
+bool isOtherThanFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+
 WriteProblem checkReplaceable(const QString& path) {
     const QFileInfo info(path);
     if (QFile::encodeName(info.fileName()).size() > kMaxNameBytes)
