@@ -11,6 +11,7 @@
 #include "Pick.h"
 #include "PortSettings.h"
 #include "RecordingSink.h"
+#include "Recovery.h"
 #include "Screen.h"
 #include "ScriptedDialogs.h"
 
@@ -173,6 +174,13 @@ class TestWindowFiles : public QObject {
     void fileTargetsAreFiles();
     void printToFileIsWholeOrNothing();
     void fileNotesAreQuotedAsTheFiles();
+    void recoveryFileFollowsUnsavedWork_data();
+    void recoveryFileFollowsUnsavedWork();
+    void keptWorkComesBackAsItWas_data();
+    void keptWorkComesBackAsItWas();
+    void runningWindowsKeepTheirOwnWork();
+    void recoveryFileRefusesWhatItDoesNotHold_data();
+    void recoveryFileRefusesWhatItDoesNotHold();
 };
 
 // Each action, undone, leaves the widgets and the bytes a write would send as they were; redone,
@@ -813,6 +821,174 @@ void TestWindowFiles::fileNotesAreQuotedAsTheFiles() {
     QVERIFY2(detail.size() < 2500, qPrintable(QString::number(detail.size())));
     QVERIFY2(detail.contains(QStringLiteral("(and 14 more)")), qPrintable(detail));
     QVERIFY2(!detail.contains(QStringLiteral("Each is shown")), qPrintable(detail));
+}
+
+QStringList recoveryFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("recovery-*.json")}, QDir::Files);
+}
+
+// Kept a moment after the last change, not at each click; gone once nothing is unsaved.
+void TestWindowFiles::recoveryFileFollowsUnsavedWork_data() {
+    QTest::addColumn<Action>("then");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("nothing more") << Action([](Window&, const QString&) {}) << true;
+    QTest::newRow("undone back") << Action([](Window& t, const QString&) { t.trigger("mnuUndo"); })
+                                 << false;
+    QTest::newRow("saved") << Action([](Window& t, const QString& dir) {
+        t.dialogs.savePath = dir + QStringLiteral("/saved.json");
+        t.trigger("mnuSave");
+    }) << false;
+    QTest::newRow("written to the panel")
+        << Action([](Window& t, const QString&) { t.writeAcknowledgedAfter([] {}); }) << false;
+    QTest::newRow("closed, Discard") << Action([](Window& t, const QString&) {
+        t.dialogs.beforeClose = Dialogs::BeforeClose::Discard;
+        t.w.close();
+    }) << false;
+    QTest::newRow("closed, Cancel") << Action([](Window& t, const QString&) {
+        t.dialogs.beforeClose = Dialogs::BeforeClose::Cancel;
+        t.w.close();
+    }) << true;
+    QTest::newRow("a failed save") << Action([](Window& t, const QString& dir) {
+        t.dialogs.savePath = dir + QStringLiteral("/none/saved.json");
+        t.trigger("mnuSave");
+    }) << true;
+}
+
+void TestWindowFiles::recoveryFileFollowsUnsavedWork() {
+    QFETCH(Action, then);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("state/recovery"));
+    Window t;
+    t.w.keepUnsavedWorkIn(folder);
+    UnsavedWork& unsaved = *t.w.unsavedWork();
+    t.click("NC_btn");
+    QVERIFY(unsaved.timer()->isActive());
+    QCOMPARE(unsaved.timer()->interval(), UnsavedWork::kDelayMs);
+    QCOMPARE(recoveryFiles(folder), QStringList());
+    QVERIFY(unsaved.keepNow()); // as the timer does
+    QCOMPARE(recoveryFiles(folder), QStringList{QFileInfo(unsaved.folder().ownFile()).fileName()});
+    then(t, dir.path());
+    QTEST(QFileInfo::exists(unsaved.folder().ownFile()), "kept");
+    QVERIFY(!unsaved.timer()->isActive() || !t.w.history().isClean());
+}
+
+void TestWindowFiles::keptWorkComesBackAsItWas_data() {
+    QTest::addColumn<int>("answer"); // Dialogs::KeptWork
+    QTest::newRow("Restore") << int(Dialogs::KeptWork::Restore);
+    QTest::newRow("Discard") << int(Dialogs::KeptWork::Discard);
+}
+
+// A window that ended without closing (its process ended) left its work; the next one offers it
+// back, saying when and from which file, and restored, it is as it was to the last byte.
+void TestWindowFiles::keptWorkComesBackAsItWas() {
+    QFETCH(int, answer);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("recovery"));
+    const QString site = dir.filePath(QStringLiteral("site-a.json"));
+    ConfigFile f;
+    f.address = 7;
+    f.model = sample();
+    put(site, files::toJson(f));
+    QStringList shownBefore;
+    QByteArray sentBefore;
+    QString leftFile;
+    {
+        Window a;
+        a.w.keepUnsavedWorkIn(folder);
+        a.dialogs.openPath = site;
+        a.trigger("mnuOpen");
+        a.w.state().setCurrentAddress(7);
+        // What only the editor holds: a rule that ran, an emptied list, a delay, an input's
+        // disabled pairs.
+        a.find<QCheckBox>("CheckRefault")->click();
+        a.find<QCheckBox>("ChkRingback")->click();
+        pick(a.w.delayBox(20), 4);
+        a.click("indicator_btn");
+        a.w.editor(5)->findChild<QAbstractButton*>(QStringLiteral("ChkIndicator"))->click();
+        shownBefore = a.shown();
+        sentBefore = a.written();
+        QVERIFY(a.w.unsavedWork()->keepNow());
+        leftFile = a.w.unsavedWork()->folder().ownFile();
+    }
+    QVERIFY(QFileInfo::exists(leftFile));
+    Window b;
+    b.w.keepUnsavedWorkIn(folder);
+    b.dialogs.keptWork = Dialogs::KeptWork(answer);
+    const bool restored = b.w.unsavedWork()->offer(b.dialogs, nullptr);
+    QCOMPARE(b.dialogs.restoreAsked, 1);
+    QCOMPARE(b.dialogs.keptFile, site);
+    QVERIFY(qAbs(b.dialogs.keptAt.secsTo(QDateTime::currentDateTime())) < 60);
+    QVERIFY(!QFileInfo::exists(leftFile));
+    QCOMPARE(b.w.unsavedWork()->offer(b.dialogs, nullptr), false); // offered once
+    QCOMPARE(b.dialogs.restoreAsked, 1);
+    if (!restored) {
+        QCOMPARE(answer, int(Dialogs::KeptWork::Discard));
+        QCOMPARE(b.shown(), Window().shown());
+        QCOMPARE(recoveryFiles(folder), QStringList());
+        return;
+    }
+    QCOMPARE(b.shown(), shownBefore);
+    QCOMPARE(b.written(), sentBefore);
+    QCOMPARE(b.w.state().currentAddress(), 7);
+    QVERIFY(!b.w.history().isClean());
+    QVERIFY(!b.find<QAction>("mnuUndo")->isEnabled());
+    QCOMPARE(titleShown(b.w), QStringLiteral("ORVEX-01 Configuration V 2.4 \u2014 site-a.json*"));
+    // Still unsaved: kept again, in the new window's own file.
+    QCOMPARE(recoveryFiles(folder),
+             QStringList{QFileInfo(b.w.unsavedWork()->folder().ownFile()).fileName()});
+    QCOMPARE(b.w.files().sheet().header[2].value,
+             QStringLiteral("file %1, changed on screen since").arg(site));
+    // Save writes the file it came from.
+    b.trigger("mnuSave");
+    QCOMPARE(b.dialogs.offered, QStringList());
+    QCOMPARE(std::get<ConfigFile>(files::fromJson(contents(site), site)).model, b.w.currentModel());
+    QCOMPARE(recoveryFiles(folder), QStringList());
+}
+
+// Two windows at once: neither offers the other's work.
+void TestWindowFiles::runningWindowsKeepTheirOwnWork() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("recovery"));
+    Window a;
+    a.w.keepUnsavedWorkIn(folder);
+    a.click("NC_btn");
+    QVERIFY(a.w.unsavedWork()->keepNow());
+    Window b;
+    b.w.keepUnsavedWorkIn(folder);
+    QCOMPARE(b.w.unsavedWork()->offer(b.dialogs, nullptr), false);
+    QCOMPARE(b.dialogs.restoreAsked, 0);
+    b.click("Bell_btn");
+    QVERIFY(b.w.unsavedWork()->keepNow());
+    QCOMPARE(recoveryFiles(folder).size(), 2);
+    // Each file holds its own window's work.
+    b.trigger("mnuUndo");
+    QCOMPARE(recoveryFiles(folder),
+             QStringList{QFileInfo(a.w.unsavedWork()->folder().ownFile()).fileName()});
+}
+
+void TestWindowFiles::recoveryFileRefusesWhatItDoesNotHold_data() {
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::newRow("another format") << QByteArray("unsaved work\"") << QByteArray("work\"");
+    QTest::newRow("a point count") << QByteArray("\"points\": 16") << QByteArray("\"points\": 17");
+    QTest::newRow("a delay") << QByteArray("\"delay\": 0") << QByteArray("\"delay\": 13");
+    QTest::newRow("a word") << QByteArray("\"NO\"") << QByteArray("\"NX\"");
+    QTest::newRow("an address") << QByteArray("\"address\": 1") << QByteArray("\"address\": 0");
+    QTest::newRow("a time") << QByteArray("\"selected\": 0") << QByteArray("\"selected\": 240");
+    QTest::newRow("cut short") << QByteArray("]") << QByteArray("");
+}
+
+// Work left that cannot be read is not offered, rather than shown wrongly.
+void TestWindowFiles::recoveryFileRefusesWhatItDoesNotHold() {
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    KeptWork work;
+    work.kept = QDateTime::currentDateTime();
+    const QByteArray json = toRecoveryJson(work);
+    QVERIFY(fromRecoveryJson(json).has_value());
+    QCOMPARE(fromRecoveryJson(json)->state, work.state);
+    QVERIFY(json.contains(from));
+    QVERIFY(!fromRecoveryJson(QByteArray(json).replace(from, to)).has_value());
 }
 
 QTEST_MAIN(TestWindowFiles)
