@@ -25,7 +25,7 @@ namespace {
 
 // Enough to see what a file says; a file of any size cannot fill the box.
 constexpr int kQuotedTexts = 8;
-constexpr std::size_t kQuotedLength = 120;
+constexpr std::size_t kQuotedLength = 64; // with its indent and marks, within a line of the box
 
 QString fileSource(const QString& path) {
     return QStringLiteral("file ") + QFileInfo(path).absoluteFilePath();
