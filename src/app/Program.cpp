@@ -1,10 +1,12 @@
 #include "Program.h"
 
+#include "FileCommands.h"
+#include "Recovery.h"
 #include "SetupDialog.h"
 
 namespace orvex {
 
-Program::Program(QSettings& store, MessageSink& messages)
+Program::Program(QSettings& store, MessageSink& messages, const QString& recoveryFolder)
     : messages_(messages), dialogs_(&store), settings_(store), window_(messages),
       port_(makeSerialPort([this](int n) { return settings_.devicePathForPort(n); })),
       link_(window_, *port_, sleeper_, settings_, [this] {
@@ -16,6 +18,14 @@ Program::Program(QSettings& store, MessageSink& messages)
         [this](const QString& device) { return settings_.portOpening(device); });
     link_.listenTo(*port_);
     window_.setDialogs(dialogs_);
+    window_.setStore(&store);
+    if (!recoveryFolder.isEmpty())
+        window_.keepUnsavedWorkIn(recoveryFolder);
+}
+
+bool Program::offerRecovery() {
+    UnsavedWork* unsaved = window_.unsavedWork();
+    return unsaved && unsaved->offer(window_.files().dialogs(), nullptr);
 }
 
 } // namespace orvex

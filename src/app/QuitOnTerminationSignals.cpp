@@ -21,9 +21,12 @@ void quitOnTerminationSignals(QCoreApplication& app) {
         return;
     watching = true;
     auto* notifier = new QSocketNotifier(qintptr(watch->waitHandle()), QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, watch] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [watch] {
         watch->clear();
-        app.quit();
+        // At once, without asking: quit() would close the window, which asks whether to save
+        // and may be cancelled, with nobody there at a logout. Unsaved work is kept on the way
+        // out.
+        QCoreApplication::exit(0);
     });
 }
 #else

@@ -10,6 +10,9 @@ class QSettings;
 
 namespace orvex {
 
+// Names the application for the desktop and gives it the project's version.
+void nameApplication();
+
 // Everything main() does before the event loop: names the application for the desktop, sets the
 // window icon, ends cleanly on termination signals, opens the user's settings, composes the
 // program and shows its window on the screen. The start-up benchmark runs this same sequence, so

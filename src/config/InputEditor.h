@@ -41,6 +41,24 @@ class InputEditor {
     void select(Element option);
     void setTicked(Element box, bool ticked);
 
+    // Which pairs and boxes are enabled: with the words, all an editor holds, so that an editor
+    // kept across a restart of the program comes back exactly.
+    struct Enabled {
+        bool reset = true;
+        bool both = true;
+        bool sounder = true;
+        bool operator==(const Enabled&) const = default;
+    };
+    [[nodiscard]] Enabled enabled() const { return {resetEnabled_, bothEnabled_, sounderEnabled_}; }
+    [[nodiscard]] static InputEditor holding(const InputWords& words, Enabled enabled) {
+        InputEditor e;
+        e.words_ = words;
+        e.resetEnabled_ = enabled.reset;
+        e.bothEnabled_ = enabled.both;
+        e.sounderEnabled_ = enabled.sounder;
+        return e;
+    }
+
     [[nodiscard]] static bool isOption(Element e) {
         return e != Element::Indicator && e != Element::Both;
     }

@@ -54,6 +54,11 @@ FileRead readRegularFile(const QString& path) {
     return {Problem::None, QString(), std::move(bytes)};
 }
 
+bool isOtherThanFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+
 WriteProblem checkReplaceable(const QString& path) {
     const QString target = writtenFile(path);
     // A link is named with what it links to: that is the file written.

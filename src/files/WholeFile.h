@@ -23,6 +23,10 @@ struct FileRead {
 // Why a file could not be written at `path`, in the system's words; none when it could.
 using WriteProblem = std::optional<QString>;
 
+// Something other than a regular file stands at `path`: a device, a FIFO, a socket or a folder,
+// which a file written there would replace or never reach. Nothing is opened.
+[[nodiscard]] bool isOtherThanFile(const QString& path);
+
 // What can be known before anything is asked of a panel: the folder is there and may be
 // written, the name is not too long, and a file there now can be replaced keeping its owner,
 // group and mode. Nothing is written.

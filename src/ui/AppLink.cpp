@@ -74,8 +74,12 @@ void AppLink::portChoiceStored() {
 
 // Encoding may show its own message first, whatever the link is doing.
 void AppLink::write() {
-    if (const std::optional<ConfigImage> image = window_.encodeForWrite())
+    if (const std::optional<ConfigImage> image = window_.encodeForWrite()) {
+        // A write asked for while another waits is ignored and sends nothing.
+        if (controller_->state() == LinkState::Idle)
+            sent_ = window_.state().snapshot();
         controller_->write(window_.state().currentAddress(), *image);
+    }
 }
 
 void AppLink::changeAddress() {
@@ -103,13 +107,13 @@ void AppLink::finished(const LinkOutcome& o) {
         return;
     if (o.reply)
         window_.DecodeConfiguration(o.reply->address, o.reply->image);
-    // What is on screen is now what the panel holds: nothing to lose on closing.
-    if (!o.newAddress &&
-        (o.message == LinkMessage::UploadCompleted || o.message == LinkMessage::DownloadCompleted))
-        window_.files().matches(
-            QStringLiteral("panel at address %1 on %2")
-                .arg(window_.state().currentAddress())
-                .arg(QString::fromStdString(portInUse(controller_->openedPort(), port_.device()))));
+    // What is on screen is now what the panel holds: nothing to lose on closing. A write was
+    // encoded when it began; what was edited, undone or opened during its wait was not sent.
+    const std::optional<PanelEditor::Snapshot> sent = std::exchange(sent_, std::nullopt);
+    if (!o.newAddress && (o.message == LinkMessage::UploadCompleted ||
+                          (o.message == LinkMessage::DownloadCompleted && sent &&
+                           *sent == window_.state().snapshot())))
+        matchPanel();
     if (o.newAddress) {
         window_.state().setCurrentAddress(*o.newAddress);
         // The frame has left; a panel answers an address change with nothing.
@@ -119,6 +123,13 @@ void AppLink::finished(const LinkOutcome& o) {
     tell(o.message, o.detail);
     if (isPortFailure(o.message) && openSetup_)
         openSetup_();
+}
+
+void AppLink::matchPanel() {
+    window_.files().matches(
+        QStringLiteral("panel at address %1 on %2")
+            .arg(window_.state().currentAddress())
+            .arg(QString::fromStdString(portInUse(controller_->openedPort(), port_.device()))));
 }
 
 std::string AppLink::portInUse(int number, const std::string& device) const {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "LinkController.h"
+#include "PanelEditor.h"
 
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace orvex {
 
@@ -50,6 +52,10 @@ class AppLink : public QObject, public LinkHost, public Clock {
     void write();
     void changeAddress();
     void tell(LinkMessage m, const std::string& detail);
+    void matchPanel();
+
+    // What the write under way sent: the panel holds it once the write is acknowledged.
+    std::optional<PanelEditor::Snapshot> sent_;
 
     MainConfigWindow& window_;
     SerialPort& port_;

@@ -1,28 +1,35 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
+class QPrinter;
 class QSettings;
-class QTextDocument;
 class QWidget;
 
 namespace orvex {
 
-// The window's questions that wait for the user: which file, whether to save before closing,
-// which printer. Tests answer them without a modal dialog.
+// The window's questions that wait for the user: which file, whether to save first, which
+// printer, whether to bring back work kept after the program last ended unsaved. Tests answer
+// them without a modal dialog.
 class Dialogs {
   public:
     enum class BeforeClose { Save, Discard, Cancel };
+    enum class KeptWork { Restore, Discard };
     virtual ~Dialogs() = default;
     // A configuration file to open; empty when the user chose none.
     virtual QString fileToOpen(QWidget* parent) = 0;
-    // Where to write, starting from `name`; `pdf` for the sheet as PDF, else a configuration.
-    // Empty when the user chose none.
-    virtual QString fileToSave(QWidget* parent, const QString& name, bool pdf) = 0;
-    // The configuration on screen has changed since it was last read, written, opened or saved.
-    virtual BeforeClose askBeforeClose(QWidget* parent) = 0;
-    // Prints the document on the printer the user chooses; false when the user chose none.
-    virtual bool print(QWidget* parent, QTextDocument& document) = 0;
+    // Where to write, starting from `suggested`: a whole path, or a bare name for the folder
+    // last used; `pdf` for the sheet as PDF, else a configuration. Empty when the user chose none.
+    virtual QString fileToSave(QWidget* parent, const QString& suggested, bool pdf) = 0;
+    // The configuration on screen has changed since it was last read, written, opened or saved;
+    // `question` says what comes next ("Save it before closing?").
+    virtual BeforeClose askToSave(QWidget* parent, const QString& question) = 0;
+    // Sets up `printer` as the user chooses; false when the user chose none.
+    virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
+    // Unsaved work was kept at `kept`, from `file` (empty when it had none).
+    virtual KeptWork askRestore(QWidget* parent, const QDateTime& kept, const QString& file) = 0;
 };
 
 // The folder the last file was opened from or saved in, kept in the settings store.
@@ -30,7 +37,8 @@ class RecentFolder {
   public:
     static constexpr const char* kKey = "Files/Last Folder";
     explicit RecentFolder(QSettings* store) : store_(store) {}
-    // The folder remembered, if it is still there; else the user's documents.
+    // The folder remembered, if it is still there; else the user's documents, or home when there
+    // is no documents folder.
     [[nodiscard]] QString folder() const;
     void remember(const QString& file);
 
@@ -38,17 +46,36 @@ class RecentFolder {
     QSettings* store_;
 };
 
-// The system's file and print dialogs, and a question box with Save, Discard and Cancel.
+// The files last opened or saved, newest first, kept in the settings store.
+class RecentFiles {
+  public:
+    static constexpr const char* kKey = "Files/Recent";
+    static constexpr int kKept = 8;
+    explicit RecentFiles(QSettings* store = nullptr) : store_(store) {}
+    [[nodiscard]] QStringList files() const;
+    void add(const QString& file);
+    void drop(const QString& file);
+
+  private:
+    void keep(const QStringList& files);
+    QSettings* store_;
+};
+
+// The system's file and print dialogs, and question boxes.
 class ModalDialogs : public Dialogs {
   public:
     explicit ModalDialogs(QSettings* store = nullptr) : recent_(store) {}
     QString fileToOpen(QWidget* parent) override;
-    QString fileToSave(QWidget* parent, const QString& name, bool pdf) override;
-    BeforeClose askBeforeClose(QWidget* parent) override;
-    bool print(QWidget* parent, QTextDocument& document) override;
+    QString fileToSave(QWidget* parent, const QString& suggested, bool pdf) override;
+    BeforeClose askToSave(QWidget* parent, const QString& question) override;
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
+    KeptWork askRestore(QWidget* parent, const QDateTime& kept, const QString& file) override;
 
   private:
     RecentFolder recent_;
 };
+
+// What the restore question says: when the work was kept, and from which file.
+[[nodiscard]] QString keptWorkText(const QDateTime& kept, const QString& file);
 
 } // namespace orvex

@@ -29,9 +29,36 @@ class EditHistory::Step : public QUndoCommand {
 };
 
 EditHistory::EditHistory(PanelEditor& editor, QObject* parent)
-    : QObject(parent), editor_(editor), last_(editor.snapshot()) {}
+    : QObject(parent), editor_(editor), last_(editor.snapshot()), clean_(editor.snapshot()) {}
+
+void EditHistory::markClean() {
+    clean_ = editor_.snapshot();
+    tellIfCleanChanged();
+}
+
+void EditHistory::markUnsaved() {
+    clean_.reset();
+    tellIfCleanChanged();
+}
+
+bool EditHistory::isClean() const {
+    return clean_ && *clean_ == editor_.snapshot();
+}
+
+void EditHistory::startFrom(const PanelEditor::Snapshot& s) {
+    stack_.clear();
+    apply(s);
+}
+
+void EditHistory::tellIfCleanChanged() {
+    const bool clean = isClean();
+    if (std::exchange(wasClean_, clean) != clean)
+        emit cleanChanged(clean);
+}
 
 void EditHistory::record(const PanelEditor::Changes&) {
+    emit changed();
+    tellIfCleanChanged();
     if (applying_)
         return;
     const QString name = std::exchange(nextName_, QString());

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUndoStack>
 
+#include <optional>
+
 namespace orvex {
 
 // Every change of the editor's state as a step that can be undone and redone: each
@@ -23,13 +25,24 @@ class EditHistory : public QObject {
     void nameNext(const QString& name) { nextName_ = name; }
     // Takes the change the editor just told of; a change undo or redo made is not one.
     void record(const PanelEditor::Changes& changes);
-    // What is on screen is what was last read, written, opened or saved.
-    void markClean() { stack_.setClean(); }
-    [[nodiscard]] bool isClean() const { return stack_.isClean(); }
+    // What is on screen now is what was last read, written, opened or saved. Clean is a state,
+    // not a place in the history: undoing back to it, by whatever steps, is clean again.
+    void markClean();
+    // What is on screen is kept nowhere, whatever it is (work brought back after a crash).
+    void markUnsaved();
+    [[nodiscard]] bool isClean() const;
+    // Makes the editor hold `s` as where the history begins, with no step to undo.
+    void startFrom(const PanelEditor::Snapshot& s);
+
+  signals:
+    // After every change of the state, undo and redo included.
+    void changed();
+    void cleanChanged(bool clean);
 
   private:
     class Step;
     void apply(const PanelEditor::Snapshot& s);
+    void tellIfCleanChanged();
     QString nameOf(const ConfigModel& before, const ConfigModel& after) const;
 
     PanelEditor& editor_;
@@ -37,6 +50,9 @@ class EditHistory : public QObject {
     PanelEditor::Snapshot last_;
     QString nextName_;
     bool applying_ = false;
+    // The state the last read, write, Open or save left; none when none holds what is shown.
+    std::optional<PanelEditor::Snapshot> clean_;
+    bool wasClean_ = true;
 };
 
 } // namespace orvex

@@ -1,8 +1,8 @@
 #include "FileCommands.h"
 
-#include "Dialogs.h"
 #include "EditHistory.h"
 #include "Messages.h"
+#include "OutsideText.h"
 #include "PanelEditor.h"
 #include "Report.h"
 #include "SheetPrint.h"
@@ -11,11 +11,41 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QPageLayout>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTextDocument>
 
 namespace orvex {
+
+namespace {
+
+// Enough to see what a file says; a file of any size cannot fill the box.
+constexpr int kQuotedTexts = 8;
+constexpr std::size_t kQuotedLength = 64; // with its indent and marks, within a line of the box
+
+QString fileSource(const QString& path) {
+    return QStringLiteral("file ") + QFileInfo(path).absoluteFilePath();
+}
+
+QString menuText(const QString& text) {
+    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+QStringList quotedFromFile(const QStringList& texts) {
+    QStringList out;
+    for (const QString& t : texts.mid(0, kQuotedTexts))
+        out << QStringLiteral("  \u201c%1\u201d")
+                   .arg(QString::fromStdString(outsideText(t.toStdString(), kQuotedLength)));
+    if (texts.size() > kQuotedTexts)
+        out << QStringLiteral("  (and %1 more)").arg(texts.size() - kQuotedTexts);
+    return out;
+}
 
 FileCommands::FileCommands(QWidget& window, PanelEditor& editor, EditHistory& history,
                            MessageSink& messages, QObject* parent)
@@ -33,55 +63,154 @@ void FileCommands::matches(const QString& source) {
     history_.markClean();
 }
 
+void FileCommands::takeBack(const QString& file, const QString& source) {
+    source_ = source;
+    holdFile(file);
+    history_.markUnsaved();
+}
+
+void FileCommands::holdFile(const QString& path) {
+    const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    if (!absolute.isEmpty())
+        recent_.add(absolute);
+    if (std::exchange(file_, absolute) != absolute)
+        emit fileChanged();
+}
+
 void FileCommands::tellFailure(const QString& text, const QString& detail) {
     messages_.show(MessageSink::Icon::Error, text, detail);
 }
 
-// Strict, as orvexctl is: a file refused changes nothing on screen.
+bool FileCommands::mayReplace(const QString& question) {
+    if (history_.isClean())
+        return true;
+    switch (dialogs_->askToSave(&window_, question)) {
+    case Dialogs::BeforeClose::Save:
+        return save();
+    case Dialogs::BeforeClose::Discard:
+        return true;
+    case Dialogs::BeforeClose::Cancel:
+        return false;
+    }
+    return false;
+}
+
 void FileCommands::open() {
-    const QString path = dialogs_->fileToOpen(&window_);
-    if (path.isEmpty())
+    if (!mayReplace(QStringLiteral("Save it before opening another?")))
         return;
+    const QString path = dialogs_->fileToOpen(&window_);
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+// Strict, as orvexctl is: a file refused changes nothing on screen.
+bool FileCommands::openFile(const QString& path) {
     files::FileRead read = files::readRegularFile(path);
-    if (read.problem != files::FileRead::Problem::None)
-        return tellFailure(QStringLiteral("The file was not opened."),
-                           path + QStringLiteral(": ") + read.reason);
+    if (read.problem == files::FileRead::Problem::Missing &&
+        recent_.files().contains(QFileInfo(path).absoluteFilePath())) {
+        recent_.drop(QFileInfo(path).absoluteFilePath());
+        tellFailure(QStringLiteral("The file was not opened."),
+                    path + QStringLiteral(": it is gone, and no longer listed in Open Recent."));
+        return false;
+    }
+    if (read.problem != files::FileRead::Problem::None) {
+        tellFailure(QStringLiteral("The file was not opened."),
+                    path + QStringLiteral(": ") + read.reason);
+        return false;
+    }
     auto parsed = files::fromJson(read.bytes, path);
-    if (const auto* e = std::get_if<files::FileError>(&parsed))
-        return tellFailure(QStringLiteral("The file was not opened."), e->text());
+    if (const auto* e = std::get_if<files::FileError>(&parsed)) {
+        tellFailure(QStringLiteral("The file was not opened."), e->text());
+        return false;
+    }
     const files::ConfigFile& file = std::get<files::ConfigFile>(parsed);
     history_.nameNext(QStringLiteral("Open"));
     editor_.load(file.model);
-    matches(QStringLiteral("file ") + QFileInfo(path).absoluteFilePath());
-    // What the file holds that the window shows otherwise is written as shown: the user is told.
-    QStringList otherwise = file.unknown;
-    files::ConfigFile shown = file;
-    shown.model = editor_.model();
-    for (const QString& d : files::differences(file, shown))
-        otherwise << d;
-    if (!otherwise.isEmpty())
-        messages_.show(MessageSink::Icon::Information,
-                       QStringLiteral("Some values of the file cannot be shown."),
-                       QStringLiteral("Each is shown, and will be written, as follows:\n") +
-                           otherwise.join(QLatin1Char('\n')));
+    matches(fileSource(path));
+    holdFile(path);
+    tellShownOtherwise(file);
+    return true;
 }
 
-QString FileCommands::suggestedName(const char* extension) const {
+// What the file holds that the window shows otherwise is written as shown: the user is told.
+// What the file says of itself is quoted as the file's, not told as the program's finding.
+void FileCommands::tellShownOtherwise(const files::ConfigFile& file) {
+    files::ConfigFile shown = file;
+    shown.model = editor_.model();
+    const QStringList otherwise = files::differences(file, shown);
+    if (otherwise.isEmpty() && file.unknown.isEmpty())
+        return;
+    QStringList detail;
+    if (!otherwise.isEmpty())
+        detail << QStringLiteral("Each is shown, and will be written, as follows:") << otherwise;
+    if (!file.unknown.isEmpty()) {
+        if (!detail.isEmpty())
+            detail << QString();
+        detail << QStringLiteral("The file itself notes, of the panel it was read from (quoted "
+                                 "as the file says it, not checked here):")
+               << quotedFromFile(file.unknown);
+    }
+    messages_.show(MessageSink::Icon::Information,
+                   QStringLiteral("Some values of the file cannot be shown."),
+                   detail.join(QLatin1Char('\n')));
+}
+
+void FileCommands::fillRecentMenu(QMenu& menu) {
+    menu.clear();
+    int shown = 0;
+    for (const QString& path : recent_.files()) {
+        const QFileInfo info(path);
+        const QString where = QDir::toNativeSeparators(info.absolutePath());
+        if (!info.exists()) {
+            recent_.drop(path);
+            menu.addAction(
+                    menuText(QStringLiteral("%1 (in %2) is gone").arg(info.fileName(), where)))
+                ->setEnabled(false);
+            continue;
+        }
+        ++shown;
+        QAction* entry = menu.addAction(QStringLiteral("&%1 %2 (in %3)")
+                                            .arg(shown)
+                                            .arg(menuText(info.fileName()), menuText(where)));
+        connect(entry, &QAction::triggered, this, [this, path] {
+            if (mayReplace(QStringLiteral("Save it before opening another?")))
+                openFile(path);
+        });
+    }
+    if (menu.isEmpty())
+        menu.addAction(QStringLiteral("No files yet"))->setEnabled(false);
+}
+
+// The file held, in its folder; else a name for the panel, in the folder last used.
+QString FileCommands::suggested(const char* extension) const {
+    if (!file_.isEmpty()) {
+        const QFileInfo info(file_);
+        return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') +
+                                   QLatin1String(extension));
+    }
     return QStringLiteral("orvex-panel-%1.%2")
         .arg(editor_.currentAddress())
         .arg(QLatin1String(extension));
 }
 
+bool FileCommands::save() {
+    return file_.isEmpty() ? saveAs() : saveTo(file_);
+}
+
 bool FileCommands::saveAs() {
-    const QString path = dialogs_->fileToSave(&window_, suggestedName("json"), false);
+    const QString path = dialogs_->fileToSave(&window_, suggested("json"), false);
     return !path.isEmpty() && saveTo(path);
 }
 
 // Whole or not at all, keeping an old file's owner, group and mode: the old file stays as it
-// was when anything fails, and the failure is told.
+// was when anything fails, and the failure is told. A device or a FIFO is not a file to write.
 bool FileCommands::writeOrTell(const QString& path, const QByteArray& bytes,
                                const QString& failed) {
-    files::WriteProblem problem = files::checkReplaceable(path);
+    files::WriteProblem problem;
+    if (files::isOtherThanFile(path))
+        problem = QStringLiteral("%1: not a regular file").arg(path);
+    if (!problem)
+        problem = files::checkReplaceable(path);
     if (!problem)
         problem = files::writeWhole(path, bytes);
     if (problem)
@@ -93,7 +222,8 @@ bool FileCommands::saveTo(const QString& path) {
     if (!writeOrTell(path, files::toJson(configuration()),
                      QStringLiteral("The file was not saved.")))
         return false;
-    matches(QStringLiteral("file ") + QFileInfo(path).absoluteFilePath());
+    matches(fileSource(path));
+    holdFile(path);
     return true;
 }
 
@@ -107,19 +237,28 @@ files::Sheet FileCommands::sheet() const {
                                      {source, QDateTime::currentDateTime(), program.trimmed()});
 }
 
+// "Print to File (PDF)" is written as Export PDF writes, whole or not at all.
 void FileCommands::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!dialogs_->choosePrinter(&window_, printer))
+        return;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QPageLayout chosen = printer.pageLayout();
+        exportPdfTo(printer.outputFileName(), &chosen);
+        return;
+    }
     QTextDocument document;
     setSheet(document, sheet());
-    dialogs_->print(&window_, document);
+    printSheet(document, printer);
 }
 
 void FileCommands::exportPdf() {
-    const QString path = dialogs_->fileToSave(&window_, suggestedName("pdf"), true);
+    const QString path = dialogs_->fileToSave(&window_, suggested("pdf"), true);
     if (!path.isEmpty())
         exportPdfTo(path);
 }
 
-bool FileCommands::exportPdfTo(const QString& path) {
+bool FileCommands::exportPdfTo(const QString& path, const QPageLayout* layout) {
     QTextDocument document;
     setSheet(document, sheet());
     QByteArray pdf;
@@ -127,6 +266,8 @@ bool FileCommands::exportPdfTo(const QString& path) {
         QBuffer buffer(&pdf);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
+        if (layout)
+            writer.setPageLayout(*layout);
         writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
         writer.setCreator(QStringLiteral("orvex-config"));
         printSheet(document, writer);
@@ -135,17 +276,7 @@ bool FileCommands::exportPdfTo(const QString& path) {
 }
 
 bool FileCommands::mayClose() {
-    if (history_.isClean())
-        return true;
-    switch (dialogs_->askBeforeClose(&window_)) {
-    case Dialogs::BeforeClose::Save:
-        return saveAs();
-    case Dialogs::BeforeClose::Discard:
-        return true;
-    case Dialogs::BeforeClose::Cancel:
-        return false;
-    }
-    return false;
+    return mayReplace(QStringLiteral("Save it before closing?"));
 }
 
 } // namespace orvex

@@ -1,22 +1,26 @@
 #pragma once
 
 #include "ConfigFile.h"
+#include "Dialogs.h"
 #include "Sheet.h"
 
 #include <QObject>
 #include <QString>
 
+class QMenu;
+class QPageLayout;
+class QSettings;
 class QWidget;
 
 namespace orvex {
 
-class Dialogs;
 class EditHistory;
 class MessageSink;
 class PanelEditor;
 
-// The window's File commands: Open, Save As, Print and Export PDF, over the one state, with
-// the files orvexctl reads and writes, and the question before closing a changed configuration.
+// The window's File commands: Open, Open Recent, Save, Save As, Print and Export PDF, over the
+// one state, with the files orvexctl reads and writes, the file the window holds, and the
+// question before a changed configuration is closed or replaced.
 class FileCommands : public QObject {
     Q_OBJECT
   public:
@@ -24,9 +28,15 @@ class FileCommands : public QObject {
                  QObject* parent = nullptr);
 
     void setDialogs(Dialogs& dialogs) { dialogs_ = &dialogs; }
+    [[nodiscard]] Dialogs& dialogs() const { return *dialogs_; }
+    // Where the list of recent files is kept; none is kept without a store.
+    void setStore(QSettings* store) { recent_ = RecentFiles(store); }
 
+    // Asks first when the configuration on screen is unsaved.
     void open();
-    // True once the file is written.
+    bool openFile(const QString& path);
+    // True once the file is written: the file the window holds, or one the user chooses.
+    bool save();
     bool saveAs();
     void print();
     void exportPdf();
@@ -34,27 +44,50 @@ class FileCommands : public QObject {
     // last read, written, opened or saved; else as the user answers.
     [[nodiscard]] bool mayClose();
 
+    // The file the window holds, as an absolute path; empty when it holds none.
+    [[nodiscard]] const QString& currentFile() const { return file_; }
+    // Where what was last marked clean came from ("file /srv/p.json"); empty at a fresh start.
+    [[nodiscard]] const QString& source() const { return source_; }
+    // Fills the Open Recent menu: a file that is gone is named so, and dropped from the list.
+    void fillRecentMenu(QMenu& menu);
+
     // What is on screen is what `source` holds ("panel at address 1 on Com3 (/dev/ttyUSB0)").
     void matches(const QString& source);
+    // Work brought back unsaved: it came from `source`, and Save writes `file`.
+    void takeBack(const QString& file, const QString& source);
     // The configuration on screen, as a file keeps it.
     [[nodiscard]] files::ConfigFile configuration() const;
-    // Its commissioning sheet, made now by `program` ("orvex-config 1.0").
+    // Its commissioning sheet, made now by "orvex-config" and the application's version.
     [[nodiscard]] files::Sheet sheet() const;
-    // Writes the sheet as a PDF; false, told, when it cannot be written.
-    bool exportPdfTo(const QString& path);
+    // Writes the sheet as a PDF, on the pages `layout` gives or the writer's own; false, told,
+    // when it cannot be written.
+    bool exportPdfTo(const QString& path, const QPageLayout* layout = nullptr);
+
+  signals:
+    // The file the window holds is another, or none.
+    void fileChanged();
 
   private:
+    bool mayReplace(const QString& question);
     bool saveTo(const QString& path);
+    void holdFile(const QString& path);
     bool writeOrTell(const QString& path, const QByteArray& bytes, const QString& failed);
-    [[nodiscard]] QString suggestedName(const char* extension) const;
+    [[nodiscard]] QString suggested(const char* extension) const;
     void tellFailure(const QString& text, const QString& detail);
+    void tellShownOtherwise(const files::ConfigFile& file);
 
     QWidget& window_;
     PanelEditor& editor_;
     EditHistory& history_;
     MessageSink& messages_;
     Dialogs* dialogs_ = nullptr;
+    RecentFiles recent_;
+    QString file_;
     QString source_;
 };
+
+// How the Open box quotes what a file says of itself (its read.unknown): each text marked as
+// the file's, cut short, escaped, and no more than a few of them.
+[[nodiscard]] QStringList quotedFromFile(const QStringList& texts);
 
 } // namespace orvex

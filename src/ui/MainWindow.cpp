@@ -8,11 +8,13 @@
 #include "InputProperties.h"
 #include "Layout.h"
 #include "OptionKeys.h"
+#include "Recovery.h"
 #include "Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +132,8 @@ constexpr struct {
     const char* shortcut;
 } kMenus[] = {
     {"File", "mnuFile", 'F', "Open…", "mnuOpen", 'O', "Ctrl+O"},
+    {"File", "mnuFile", 'F', "Open Recent", "mnuOpenRecent", 'R', ""},
+    {"File", "mnuFile", 'F', "Save", "mnuSave", 'S', "Ctrl+S"},
     {"File", "mnuFile", 'F', "Save As…", "mnuSaveAs", 'A', "Ctrl+Shift+S"},
     {"File", "mnuFile", 'F', "Print…", "mnuPrint", 'P', "Ctrl+P"},
     {"File", "mnuFile", 'F', "Export PDF…", "mnuExportPdf", 'E', ""},
@@ -164,6 +168,8 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     systemDialogs_ = std::make_unique<ModalDialogs>();
     files_ = new FileCommands(*this, model_, *history_, messages_, this);
     files_->setDialogs(*systemDialogs_);
+    connect(files_, &FileCommands::fileChanged, this, &MainConfigWindow::showTitle);
+    connect(history_, &EditHistory::cleanChanged, this, &MainConfigWindow::showTitle);
     // Sizable, with minimize and close buttons but no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -220,12 +226,43 @@ void MainConfigWindow::setDialogs(Dialogs& dialogs) {
     files_->setDialogs(dialogs);
 }
 
+void MainConfigWindow::setStore(QSettings* store) {
+    files_->setStore(store);
+}
+
+void MainConfigWindow::keepUnsavedWorkIn(const QString& folder) {
+    delete unsaved_;
+    unsaved_ = new UnsavedWork(model_, *history_, *files_, messages_, folder, this);
+}
+
+const QString& MainConfigWindow::caption() {
+    static const QString c = QStringLiteral("ORVEX-01 Configuration V 2.4");
+    return c;
+}
+
+// The caption alone while the window holds no file; else the file's name and, while what is
+// shown differs from what was last read, written, opened or saved, the platform's changed mark.
+void MainConfigWindow::showTitle() {
+    const QString& file = files_->currentFile();
+    setWindowFilePath(file);
+    if (file.isEmpty()) {
+        setWindowModified(false);
+        setWindowTitle(caption());
+        return;
+    }
+    setWindowTitle(caption() + QStringLiteral(" \u2014 ") + QFileInfo(file).fileName() +
+                   QStringLiteral("[*]"));
+    setWindowModified(!history_->isClean());
+}
+
 // The close box, File → Exit and Ctrl+Q alike: a changed configuration is not lost unasked.
+// Once the user has chosen, nothing is kept for the next start.
 void MainConfigWindow::closeEvent(QCloseEvent* event) {
-    if (files_->mayClose())
-        QMainWindow::closeEvent(event);
-    else
-        event->ignore();
+    if (!files_->mayClose())
+        return event->ignore();
+    if (unsaved_)
+        unsaved_->stop();
+    QMainWindow::closeEvent(event);
 }
 
 InputProperties* MainConfigWindow::editor(int n) const {
@@ -251,6 +288,14 @@ void MainConfigWindow::buildMenus() {
             }
             if (std::string_view(row.entryName) == "mnuExit")
                 menu->addSeparator();
+            if (std::string_view(row.entryName) == "mnuOpenRecent") {
+                QMenu* recent = menu->addMenu(withMnemonic(row.entry, row.entryKey));
+                recent->setObjectName(QLatin1String(row.entryName));
+                recent->menuAction()->setObjectName(QLatin1String(row.entryName));
+                connect(recent, &QMenu::aboutToShow, files_,
+                        [this, recent] { files_->fillRecentMenu(*recent); });
+                continue;
+            }
             action = menu->addAction(withMnemonic(row.entry, row.entryKey));
             action->setObjectName(QLatin1String(row.entryName));
         }
@@ -263,6 +308,7 @@ void MainConfigWindow::buildMenus() {
         return menuBar()->findChild<QAction*>(QLatin1String(name));
     };
     connect(entry("mnuOpen"), &QAction::triggered, files_, &FileCommands::open);
+    connect(entry("mnuSave"), &QAction::triggered, files_, &FileCommands::save);
     connect(entry("mnuSaveAs"), &QAction::triggered, files_, &FileCommands::saveAs);
     connect(entry("mnuPrint"), &QAction::triggered, files_, &FileCommands::print);
     connect(entry("mnuExportPdf"), &QAction::triggered, files_, &FileCommands::exportPdf);
@@ -381,7 +427,7 @@ void MainConfigWindow::describeGroupCommands(const BuiltControls& c) {
 }
 
 void MainConfigWindow::runStartup() {
-    setWindowTitle(QStringLiteral("ORVEX-01 Configuration V 2.4"));
+    setWindowTitle(caption());
     const QStringList delays = delayListTexts();
     cbbFaultDelayTime_->setEntries(delays);
     cbbFaultDelayTime_->showPosition(0);

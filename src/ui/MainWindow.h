@@ -18,6 +18,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QSettings;
 class QTimer;
 
 namespace orvex {
@@ -29,6 +30,7 @@ class EditableList;
 class FileCommands;
 class InputPages;
 class InputProperties;
+class UnsavedWork;
 
 // The configuration editor: global panels, group buttons and the seven input pages. Its
 // controls draw the one state of the configuration being edited and pass every change to it.
@@ -70,6 +72,13 @@ class MainConfigWindow : public QMainWindow {
     // Who asks the user for files, printers and whether to save; the system's dialogs unless
     // set.
     void setDialogs(Dialogs& dialogs);
+    // Where the recent files are kept.
+    void setStore(QSettings* store);
+    // Unsaved changes are kept in `folder` for the next start; none are kept unless set.
+    void keepUnsavedWorkIn(const QString& folder);
+    [[nodiscard]] UnsavedWork* unsavedWork() const { return unsaved_; }
+    // The caption the window starts with, and keeps while it holds no file.
+    static const QString& caption();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,6 +89,7 @@ class MainConfigWindow : public QMainWindow {
     void takeControls(const BuiltControls& controls);
     void describeGroupCommands(const BuiltControls& controls);
     void runStartup();
+    void showTitle();
 
     void render(const PanelEditor::Changes& changes);
     void renderGlobals();
@@ -111,6 +121,7 @@ class MainConfigWindow : public QMainWindow {
     EditHistory* history_ = nullptr;
     FileCommands* files_ = nullptr;
     std::unique_ptr<Dialogs> systemDialogs_;
+    UnsavedWork* unsaved_ = nullptr;
 };
 
 // The 240 texts of a time list.

@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "Program.h"
 #include "RecordingSink.h"
+#include "ScriptedDialogs.h"
 #include "SetupDialog.h"
 #include "TestHex.h"
 
@@ -213,18 +214,8 @@ void TestEndToEnd::readThenWriteBack() {
 // Save As after a read keeps what the panel holds: orvexctl finds the file and the panel the
 // same, and closing asks nothing, the configuration being the panel's.
 void TestEndToEnd::savedAfterAReadIsWhatThePanelHolds() {
-    struct SaveTo : Dialogs {
-        QString path;
-        int asked = 0;
-        QString fileToOpen(QWidget*) override { return {}; }
-        QString fileToSave(QWidget*, const QString&, bool) override { return path; }
-        BeforeClose askBeforeClose(QWidget*) override {
-            ++asked;
-            return BeforeClose::Cancel;
-        }
-        bool print(QWidget*, QTextDocument&) override { return false; }
-    } dialogs;
-    dialogs.path = dir_->filePath(QStringLiteral("site.json"));
+    ScriptedDialogs dialogs;
+    dialogs.savePath = dir_->filePath(QStringLiteral("site.json"));
     Panel panel(dir_->path(),
                 {QStringLiteral("--demo"), QStringLiteral("--address"), QStringLiteral("12")});
     usePort(panel.link());
@@ -237,7 +228,7 @@ void TestEndToEnd::savedAfterAReadIsWhatThePanelHolds() {
     QVERIFY(p.window.files().saveAs());
     p.program.link().controller().releasePort(); // as choosing another port in Setup does
     const Run diff =
-        orvexctl(dir_->path(), {QStringLiteral("diff"), dialogs.path, QStringLiteral("panel"),
+        orvexctl(dir_->path(), {QStringLiteral("diff"), dialogs.savePath, QStringLiteral("panel"),
                                 QStringLiteral("-d"), panel.link()});
     QVERIFY2(diff.status == 0, qPrintable(diff.err));
     QVERIFY2(diff.err.contains(QStringLiteral("same")), qPrintable(diff.err));

@@ -478,9 +478,11 @@ void TestLayout::menus() {
                    entries.join(QLatin1String(", "));
     }
     QCOMPARE(bar, (QStringList{
-                      QStringLiteral("mnuFile \"File\": mnuOpen \"Open…\", mnuSaveAs \"Save As…\", "
-                                     "mnuPrint \"Print…\", mnuExportPdf \"Export PDF…\", -, "
-                                     "mnuExit \"Exit\""),
+                      QStringLiteral(
+                          "mnuFile \"File\": mnuOpen \"Open…\", mnuOpenRecent \"Open Recent\", "
+                          "mnuSave \"Save\", mnuSaveAs \"Save As…\", "
+                          "mnuPrint \"Print…\", mnuExportPdf \"Export PDF…\", -, "
+                          "mnuExit \"Exit\""),
                       QStringLiteral("mnuEdit \"Edit\": mnuUndo \"Undo\" disabled, "
                                      "mnuRedo \"Redo\" disabled"),
                       QStringLiteral("mnuComSetting \"Communication Setting\""),

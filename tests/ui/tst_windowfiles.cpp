@@ -1,22 +1,29 @@
+#include "AppLink.h"
 #include "ConfigFile.h"
 #include "Dialogs.h"
 #include "EditHistory.h"
 #include "EditableList.h"
 #include "Encoding.h"
+#include "FakePort.h"
 #include "FileCommands.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
 #include "Pick.h"
+#include "PortSettings.h"
 #include "RecordingSink.h"
+#include "Recovery.h"
 #include "Screen.h"
+#include "ScriptedDialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -25,36 +32,31 @@
 
 #include <functional>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
+
 using namespace orvex;
 using files::ConfigFile;
 
 namespace {
 
-// Answers the window's questions as a test scripts them, and counts them.
-class ScriptedDialogs : public Dialogs {
-  public:
-    QString openPath;
-    QString savePath;
-    BeforeClose beforeClose = BeforeClose::Cancel;
-    int asked = 0;
-    int printed = 0;
-    QString fileToOpen(QWidget*) override { return openPath; }
-    QString fileToSave(QWidget*, const QString&, bool) override { return savePath; }
-    BeforeClose askBeforeClose(QWidget*) override {
-        ++asked;
-        return beforeClose;
-    }
-    bool print(QWidget*, QTextDocument&) override {
-        ++printed;
-        return true;
-    }
-};
-
 struct Window {
+    QTemporaryDir home;
+    QSettings store{home.filePath(QStringLiteral("ORVEX-01.conf")), QSettings::IniFormat};
+    PortSettings settings{store};
     RecordingSink messages;
     ScriptedDialogs dialogs;
     MainConfigWindow w{messages};
-    Window() { w.setDialogs(dialogs); }
+    FakePort port;
+    NoSleep sleeper;
+    AppLink link{w, port, sleeper, settings, [] {}};
+    Window() {
+        w.setDialogs(dialogs);
+        w.setStore(&store);
+    }
 
     template <typename T> T* find(const char* name) const {
         T* c = w.findChild<T*>(QLatin1String(name));
@@ -94,6 +96,13 @@ struct Window {
         for (int i = 0; i < tabs->count(); ++i)
             out << QStringLiteral("tab %1 %2").arg(i).arg(tabs->isTabEnabled(i));
         return out;
+    }
+    // A write sent, and acknowledged only once `meanwhile` has run.
+    void writeAcknowledgedAfter(const std::function<void()>& meanwhile) {
+        w.writeAction()->trigger();
+        meanwhile();
+        port.incoming = Bytes{1, 0x21, 0, 0};
+        link.onPortData();
     }
     QByteArray written() {
         const auto img = w.encodeForWrite();
@@ -151,8 +160,27 @@ class TestWindowFiles : public QObject {
     void failedSaveKeepsTheOldFile();
     void closingAsksOnlyWhenChanged_data();
     void closingAsksOnlyWhenChanged();
+    void writeMarksCleanOnlyWhatItSent();
     void pdfHoldsTheSheet();
     void lastFolderIsRemembered();
+    void titleNamesTheFileHeld_data();
+    void titleNamesTheFileHeld();
+    void saveWritesTheFileHeld();
+    void openAsksBeforeReplacingUnsavedWork_data();
+    void openAsksBeforeReplacingUnsavedWork();
+    void openRecentListsTheLastEightFiles();
+    void goneRecentFileIsNamedAndDropped();
+    void fileTargetsAreFiles_data();
+    void fileTargetsAreFiles();
+    void printToFileIsWholeOrNothing();
+    void fileNotesAreQuotedAsTheFiles();
+    void recoveryFileFollowsUnsavedWork_data();
+    void recoveryFileFollowsUnsavedWork();
+    void keptWorkComesBackAsItWas_data();
+    void keptWorkComesBackAsItWas();
+    void runningWindowsKeepTheirOwnWork();
+    void recoveryFileRefusesWhatItDoesNotHold_data();
+    void recoveryFileRefusesWhatItDoesNotHold();
 };
 
 // Each action, undone, leaves the widgets and the bytes a write would send as they were; redone,
@@ -194,6 +222,7 @@ void TestWindowFiles::undoGivesBackWhatWasShownAndWritten_data() {
         f.model = sample();
         put(dir + QStringLiteral("/a.json"), files::toJson(f));
         t.dialogs.openPath = dir + QStringLiteral("/a.json");
+        t.dialogs.beforeClose = Dialogs::BeforeClose::Discard;
         t.trigger("mnuOpen");
     }) << "Undo Open";
 }
@@ -289,6 +318,7 @@ void TestWindowFiles::refusedFileChangesNothing() {
     Window t;
     t.click("NC_btn");
     const QStringList before = t.shown();
+    t.dialogs.beforeClose = Dialogs::BeforeClose::Discard;
     t.dialogs.openPath = path;
     t.trigger("mnuOpen");
     QCOMPARE(t.messages.texts(), QStringList{QStringLiteral("The file was not opened.")});
@@ -341,39 +371,76 @@ void TestWindowFiles::failedSaveKeepsTheOldFile() {
 }
 
 void TestWindowFiles::closingAsksOnlyWhenChanged_data() {
-    QTest::addColumn<bool>("change");
+    QTest::addColumn<Action>("before");
     QTest::addColumn<int>("answer"); // Dialogs::BeforeClose
     QTest::addColumn<bool>("savePathGiven");
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("saved"); // the file that holds the change once closed, if any
     const int save = int(Dialogs::BeforeClose::Save), discard = int(Dialogs::BeforeClose::Discard),
               cancel = int(Dialogs::BeforeClose::Cancel);
+    const Action nothing = [](Window&, const QString&) {};
+    const Action bell = [](Window& t, const QString&) { t.click("Bell_btn"); };
     for (const QString& how :
          {QStringLiteral("close box"), QStringLiteral("Exit"), QStringLiteral("Ctrl+Q")}) {
         QTest::addRow("nothing changed, %s", qPrintable(how))
-            << false << cancel << false << how << false << true;
+            << nothing << cancel << false << how << false << true << "";
         QTest::addRow("changed, Cancel, %s", qPrintable(how))
-            << true << cancel << false << how << true << false;
+            << bell << cancel << false << how << true << false << "";
         QTest::addRow("changed, Discard, %s", qPrintable(how))
-            << true << discard << false << how << true << true;
+            << bell << discard << false << how << true << true << "";
     }
-    QTest::newRow("changed, Save") << true << save << true << "close box" << true << true;
+    QTest::newRow("changed, Save")
+        << bell << save << true << "close box" << true << true << "kept.json";
     QTest::newRow("changed, Save, no file chosen")
-        << true << save << false << "close box" << true << false;
+        << bell << save << false << "close box" << true << false << "";
+    // Save writes the file the window holds, and asks for none.
+    QTest::newRow("a file opened, changed, Save") << Action([](Window& t, const QString& dir) {
+        put(dir + QStringLiteral("/site-a.json"), files::toJson(ConfigFile{}));
+        t.dialogs.openPath = dir + QStringLiteral("/site-a.json");
+        t.trigger("mnuOpen");
+        t.click("Bell_btn");
+    }) << save << false << "close box" << true << true
+                                                  << "site-a.json";
+    QTest::newRow("changed, then undone") << Action([](Window& t, const QString&) {
+        t.click("Bell_btn");
+        t.trigger("mnuUndo");
+    }) << cancel << false << "close box" << false
+                                          << true << "";
+    QTest::newRow("changed, then written") << Action([](Window& t, const QString&) {
+        t.click("Bell_btn");
+        t.writeAcknowledgedAfter([] {});
+    }) << cancel << false << "close box" << false
+                                           << true << "";
+    // The write sent what was shown when it began; the panel does not hold what came after.
+    QTest::newRow("an edit during a write's wait") << Action([](Window& t, const QString&) {
+        t.click("NC_btn");
+        t.writeAcknowledgedAfter([&t] { t.click("Bell_btn"); });
+    }) << cancel << false << "close box" << true << false
+                                                   << "";
+    QTest::newRow("an edit during a write's wait, undone before the answer")
+        << Action([](Window& t, const QString&) {
+               t.click("NC_btn");
+               t.writeAcknowledgedAfter([&t] {
+                   t.click("Bell_btn");
+                   t.trigger("mnuUndo");
+               });
+           })
+        << cancel << false << "close box" << false << true << "";
 }
 
 void TestWindowFiles::closingAsksOnlyWhenChanged() {
-    QFETCH(bool, change);
+    QFETCH(Action, before);
     QFETCH(int, answer);
     QFETCH(bool, savePathGiven);
     QFETCH(QString, how);
+    QFETCH(QString, saved);
     QTemporaryDir dir;
     Window t;
     t.w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&t.w));
-    if (change)
-        t.click("Bell_btn");
+    before(t, dir.path());
     t.dialogs.beforeClose = Dialogs::BeforeClose(answer);
     if (savePathGiven)
         t.dialogs.savePath = dir.filePath(QStringLiteral("kept.json"));
@@ -388,11 +455,31 @@ void TestWindowFiles::closingAsksOnlyWhenChanged() {
     }
     QTEST(t.dialogs.asked == 1, "asked");
     QTEST(!t.w.isVisible(), "closed");
-    if (savePathGiven)
-        QCOMPARE(std::get<ConfigFile>(files::fromJson(contents(t.dialogs.savePath), QString()))
-                     .model.inputs[40]
-                     .sounder,
-                 Sounder::Bell);
+    if (!saved.isEmpty()) {
+        const auto kept = files::fromJson(contents(dir.filePath(saved)), saved);
+        QVERIFY(std::holds_alternative<ConfigFile>(kept));
+        QCOMPARE(std::get<ConfigFile>(kept).model.inputs[40].sounder, Sounder::Bell);
+    }
+}
+
+// An acknowledged write makes the panel the sheet's source only for what it sent.
+void TestWindowFiles::writeMarksCleanOnlyWhatItSent() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site-a.json"));
+    put(path, files::toJson(ConfigFile{}));
+    Window t;
+    t.click("NC_btn");
+    t.writeAcknowledgedAfter([&t] { t.click("Bell_btn"); });
+    QCOMPARE(t.messages.texts(), QStringList{QStringLiteral("DOWNLOAD COMPLETED")});
+    QVERIFY(!t.w.history().isClean());
+    QCOMPARE(t.w.files().sheet().header[2].value,
+             QStringLiteral("the window, as started, changed on screen since"));
+    // An Open during the wait: the screen holds the file, not what the panel was sent.
+    t.dialogs.openPath = path;
+    t.dialogs.beforeClose = Dialogs::BeforeClose::Discard;
+    t.writeAcknowledgedAfter([&t] { t.trigger("mnuOpen"); });
+    QVERIFY(t.w.history().isClean());
+    QCOMPARE(t.w.files().sheet().header[2].value, QStringLiteral("file ") + path);
 }
 
 // The sheet printed is the one orvexctl prints: its header and only the inputs in use.
@@ -435,12 +522,473 @@ void TestWindowFiles::lastFolderIsRemembered() {
     QSettings store(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
     RecentFolder recent(&store);
     recent.remember(dir.filePath(QStringLiteral("site/panel.json")));
-    // A folder that is gone is not offered.
-    QCOMPARE(recent.folder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // A folder that is gone is not offered, nor a documents folder that is not there: a file
+    // dialog would open in the working folder instead.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(recent.folder(), QFileInfo(documents).isDir() ? documents : QDir::homePath());
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("site")));
     QCOMPARE(recent.folder(), dir.filePath(QStringLiteral("site")));
     QCOMPARE(store.value(QLatin1String(RecentFolder::kKey)).toString(),
              dir.filePath(QStringLiteral("site")));
+}
+
+// The title as the window system shows it: Qt puts the changed mark in place of "[*]".
+QString titleShown(QWidget& w) {
+    w.winId();
+    return w.windowHandle()->title();
+}
+
+void TestWindowFiles::titleNamesTheFileHeld_data() {
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("filePath"); // relative to the test's folder
+    const QString caption = QStringLiteral("ORVEX-01 Configuration V 2.4");
+    const auto openA = [](Window& t, const QString& dir) {
+        put(dir + QStringLiteral("/site-a.json"), files::toJson(ConfigFile{}));
+        t.dialogs.openPath = dir + QStringLiteral("/site-a.json");
+        t.trigger("mnuOpen");
+    };
+    QTest::newRow("a fresh start") << Action([](Window&, const QString&) {}) << caption << "";
+    QTest::newRow("changed, no file")
+        << Action([](Window& t, const QString&) { t.click("NC_btn"); }) << caption << "";
+    QTest::newRow("read from the panel, no file")
+        << Action([](Window& t, const QString&) { t.decode(sample(), 4); }) << caption << "";
+    QTest::newRow("opened") << Action(openA) << caption + QStringLiteral(" \u2014 site-a.json")
+                            << "site-a.json";
+    QTest::newRow("opened, changed") << Action([openA](Window& t, const QString& dir) {
+        openA(t, dir);
+        t.click("NC_btn");
+    }) << caption + QStringLiteral(" \u2014 site-a.json*")
+                                     << "site-a.json";
+    QTest::newRow("opened, changed, undone") << Action([openA](Window& t, const QString& dir) {
+        openA(t, dir);
+        t.click("NC_btn");
+        t.trigger("mnuUndo");
+    }) << caption + QStringLiteral(" \u2014 site-a.json")
+                                             << "site-a.json";
+    QTest::newRow("changed, saved as") << Action([](Window& t, const QString& dir) {
+        t.click("NC_btn");
+        t.dialogs.savePath = dir + QStringLiteral("/b.json");
+        t.trigger("mnuSaveAs");
+    }) << caption + QStringLiteral(" \u2014 b.json")
+                                       << "b.json";
+    QTest::newRow("a failed Open keeps the file held")
+        << Action([openA](Window& t, const QString& dir) {
+               openA(t, dir);
+               t.dialogs.openPath = dir + QStringLiteral("/none.json");
+               t.trigger("mnuOpen");
+           })
+        << caption + QStringLiteral(" \u2014 site-a.json") << "site-a.json";
+}
+
+void TestWindowFiles::titleNamesTheFileHeld() {
+    QFETCH(Action, action);
+    QFETCH(QString, filePath);
+    QTemporaryDir dir;
+    Window t;
+    action(t, dir.path());
+    QTEST(titleShown(t.w), "title");
+    QCOMPARE(t.w.windowFilePath(), filePath.isEmpty() ? QString() : dir.filePath(filePath));
+}
+
+// Save writes the file held, or asks as Save As does; Save As starts from the file held.
+void TestWindowFiles::saveWritesTheFileHeld() {
+    QTemporaryDir dir;
+    Window t;
+    t.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.w));
+    t.click("NC_btn");
+    t.dialogs.savePath = dir.filePath(QStringLiteral("first.json"));
+    QApplication::setActiveWindow(&t.w);
+    QVERIFY(QTest::qWaitForWindowActive(&t.w));
+    QTest::keyClick(&t.w, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(t.dialogs.offered, QStringList{QStringLiteral("orvex-panel-1.json")});
+    QVERIFY(t.w.history().isClean());
+    t.click("Bell_btn");
+    t.dialogs.savePath.clear(); // asked again, it would write nothing
+    QTest::keyClick(&t.w, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(t.dialogs.offered.size(), 1);
+    QVERIFY(t.w.history().isClean());
+    const auto kept = files::fromJson(contents(dir.filePath(QStringLiteral("first.json"))), {});
+    QCOMPARE(std::get<ConfigFile>(kept).model, t.w.currentModel());
+
+    // After an Open, Save As and the PDF start from that file, in its folder.
+    const QString site = dir.filePath(QStringLiteral("site-a.json"));
+    put(site, files::toJson(ConfigFile{}));
+    t.dialogs.openPath = site;
+    t.trigger("mnuOpen");
+    t.trigger("mnuSaveAs");
+    t.trigger("mnuExportPdf");
+    QCOMPARE(t.dialogs.offered.mid(1),
+             (QStringList{site, dir.filePath(QStringLiteral("site-a.pdf"))}));
+}
+
+void TestWindowFiles::openAsksBeforeReplacingUnsavedWork_data() {
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<int>("answer"); // Dialogs::BeforeClose
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("saved");
+    using B = Dialogs::BeforeClose;
+    QTest::newRow("nothing changed") << false << int(B::Cancel) << false << true << false;
+    QTest::newRow("changed, Cancel") << true << int(B::Cancel) << true << false << false;
+    QTest::newRow("changed, Discard") << true << int(B::Discard) << true << true << false;
+    QTest::newRow("changed, Save") << true << int(B::Save) << true << true << true;
+}
+
+void TestWindowFiles::openAsksBeforeReplacingUnsavedWork() {
+    QFETCH(bool, change);
+    QFETCH(int, answer);
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("other.json"));
+    ConfigFile f;
+    f.model = sample();
+    put(other, files::toJson(f));
+    Window t;
+    if (change)
+        t.click("Bell_btn");
+    const QStringList before = t.shown();
+    t.dialogs.beforeClose = Dialogs::BeforeClose(answer);
+    t.dialogs.savePath = dir.filePath(QStringLiteral("unsaved.json"));
+    t.dialogs.openPath = other;
+    t.trigger("mnuOpen");
+    QTEST(t.dialogs.asked == 1, "asked");
+    if (t.dialogs.asked)
+        QCOMPARE(t.dialogs.questions.first(), QStringLiteral("Save it before opening another?"));
+    QTEST(t.w.currentModel() == f.model, "opened");
+    if (!t.w.currentModel().global.autoAck)
+        QCOMPARE(t.shown(), before);
+    QTEST(QFileInfo::exists(t.dialogs.savePath), "saved");
+}
+
+void TestWindowFiles::openRecentListsTheLastEightFiles() {
+    QTemporaryDir dir;
+    Window t;
+    auto* menu = t.find<QMenu>("mnuOpenRecent");
+    emit menu->aboutToShow();
+    QCOMPARE(menu->actions().size(), 1);
+    QVERIFY(!menu->actions().first()->isEnabled()); // nothing yet
+    for (int i = 1; i <= 9; ++i) {
+        ConfigFile f;
+        f.model.inputs[std::size_t(i)].contact = Contact::Nc;
+        const QString path = dir.filePath(QStringLiteral("p%1&.json").arg(i));
+        put(path, files::toJson(f));
+        t.dialogs.openPath = path;
+        t.trigger("mnuOpen");
+    }
+    // The newest first; the ninth file back is gone from the list.
+    emit menu->aboutToShow();
+    QStringList listed;
+    for (const QAction* a : menu->actions())
+        listed << a->text();
+    QCOMPARE(listed.size(), 8);
+    QCOMPARE(listed.first(),
+             QStringLiteral("&1 p9&&.json (in %1)").arg(QDir::toNativeSeparators(dir.path())));
+    QVERIFY2(listed.last().startsWith(QStringLiteral("&8 p2&&.json")), qPrintable(listed.last()));
+    menu->actions().at(3)->trigger(); // p6
+    QCOMPARE(t.w.currentModel().inputs[6].contact, Contact::Nc);
+    QCOMPARE(t.w.files().currentFile(), dir.filePath(QStringLiteral("p6&.json")));
+
+    // Kept in the settings store, for the next start.
+    Window next;
+    next.store.setValue(QLatin1String(RecentFiles::kKey),
+                        t.store.value(QLatin1String(RecentFiles::kKey)));
+    auto* nextMenu = next.find<QMenu>("mnuOpenRecent");
+    emit nextMenu->aboutToShow();
+    QVERIFY2(nextMenu->actions().first()->text().startsWith(QStringLiteral("&1 p6&&.json")),
+             qPrintable(nextMenu->actions().first()->text()));
+}
+
+void TestWindowFiles::goneRecentFileIsNamedAndDropped() {
+    QTemporaryDir dir;
+    Window t;
+    const QString a = dir.filePath(QStringLiteral("a.json")),
+                  b = dir.filePath(QStringLiteral("b.json"));
+    for (const QString& path : {a, b}) {
+        put(path, files::toJson(ConfigFile{}));
+        t.dialogs.openPath = path;
+        t.trigger("mnuOpen");
+    }
+    QVERIFY(QFile::remove(a));
+    auto* menu = t.find<QMenu>("mnuOpenRecent");
+    emit menu->aboutToShow();
+    QCOMPARE(menu->actions().size(), 2);
+    QCOMPARE(menu->actions().at(1)->text(),
+             QStringLiteral("a.json (in %1) is gone").arg(QDir::toNativeSeparators(dir.path())));
+    QVERIFY(!menu->actions().at(1)->isEnabled());
+    emit menu->aboutToShow();
+    QCOMPARE(menu->actions().size(), 1);
+    // Gone between the menu's showing and the choice.
+    QVERIFY(QFile::remove(b));
+    menu->actions().at(0)->trigger();
+    QCOMPARE(t.messages.texts(), QStringList{QStringLiteral("The file was not opened.")});
+    QVERIFY2(t.messages.messages.first().detail.contains(QStringLiteral("gone")),
+             qPrintable(t.messages.messages.first().detail));
+    QCOMPARE(RecentFiles(&t.store).files(), QStringList());
+}
+
+void TestWindowFiles::fileTargetsAreFiles_data() {
+    QTest::addColumn<QString>("target"); // "fifo": a FIFO made in the test's folder
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("told");
+    for (const QString& target : {QStringLiteral("fifo"), QStringLiteral("/dev/null")}) {
+        QTest::addRow("Save As, %s", qPrintable(target)) << target << "mnuSaveAs"
+                                                         << "The file was not saved.";
+        QTest::addRow("Export PDF, %s", qPrintable(target)) << target << "mnuExportPdf"
+                                                            << "The PDF was not written.";
+        QTest::addRow("Print to File, %s", qPrintable(target)) << target << "mnuPrint"
+                                                               << "The PDF was not written.";
+    }
+}
+
+// A device or a FIFO chosen as a file is refused, as orvexctl -o refuses it, and stays what it
+// was.
+void TestWindowFiles::fileTargetsAreFiles() {
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs and /dev/null are POSIX things");
+#else
+    QFETCH(QString, target);
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    if (target == QLatin1String("fifo")) {
+        target = dir.filePath(QStringLiteral("fifo"));
+        QVERIFY(::mkfifo(QFile::encodeName(target).constData(), 0600) == 0);
+    }
+    Window t;
+    t.dialogs.savePath = target;
+    t.dialogs.printToFile = target;
+    t.trigger(qPrintable(command));
+    QTEST(t.messages.texts().value(0), "told");
+    QCOMPARE(t.messages.messages.first().detail, target + QStringLiteral(": not a regular file"));
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(target).constData(), &st) == 0);
+    QVERIFY(target == QLatin1String("/dev/null") ? S_ISCHR(st.st_mode) : S_ISFIFO(st.st_mode));
+#endif
+}
+
+// "Print to File (PDF)" where the file cannot be written whole: told, and the old file kept.
+void TestWindowFiles::printToFileIsWholeOrNothing() {
+#ifndef Q_OS_UNIX
+    QSKIP("a file size limit stands in for a full disk on POSIX");
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+    put(path, "the old sheet");
+    Window t;
+    t.dialogs.printToFile = path;
+    rlimit old{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+    t.trigger("mnuPrint");
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    QCOMPARE(t.messages.texts(), QStringList{QStringLiteral("The PDF was not written.")});
+    QCOMPARE(contents(path), QByteArray("the old sheet"));
+    // With room, the whole sheet.
+    t.trigger("mnuPrint");
+    QCOMPARE(t.messages.texts().size(), 1);
+    QVERIFY(contents(path).startsWith("%PDF-"));
+    QVERIFY(contents(path).size() > 4096);
+#endif
+}
+
+// What a file says of the panel it was read from is quoted as the file's, and bounded.
+void TestWindowFiles::fileNotesAreQuotedAsTheFiles() {
+    QTemporaryDir dir;
+    ConfigFile f;
+    f.readImage = std::get<ConfigImage>(EncodeConfiguration(f.model));
+    f.unknown = QStringList{QStringLiteral("Firmware corrupt: \x1b[2J call 555-0100"),
+                            QString(900 * 1024, QLatin1Char('x'))};
+    for (int i = 0; i < 20; ++i)
+        f.unknown << QStringLiteral("note %1").arg(i);
+    const QString path = dir.filePath(QStringLiteral("noted.json"));
+    put(path, files::toJson(f));
+    Window t;
+    t.dialogs.openPath = path;
+    t.trigger("mnuOpen");
+    QCOMPARE(t.messages.texts(),
+             QStringList{QStringLiteral("Some values of the file cannot be shown.")});
+    const QString detail = t.messages.messages.first().detail;
+    QVERIFY2(detail.startsWith(QStringLiteral("The file itself notes")), qPrintable(detail));
+    QVERIFY2(detail.contains(QStringLiteral("not checked here")), qPrintable(detail));
+    QVERIFY2(
+        detail.contains(QStringLiteral("\u201cFirmware corrupt: \\x1b[2J call 555-0100\u201d")),
+        qPrintable(detail));
+    QVERIFY2(!detail.contains(QChar(0x1b)), qPrintable(detail));
+    QVERIFY2(detail.size() < 2500, qPrintable(QString::number(detail.size())));
+    QVERIFY2(detail.contains(QStringLiteral("(and 14 more)")), qPrintable(detail));
+    QVERIFY2(!detail.contains(QStringLiteral("Each is shown")), qPrintable(detail));
+}
+
+QStringList recoveryFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("recovery-*.json")}, QDir::Files);
+}
+
+// Kept a moment after the last change, not at each click; gone once nothing is unsaved.
+void TestWindowFiles::recoveryFileFollowsUnsavedWork_data() {
+    QTest::addColumn<Action>("then");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("nothing more") << Action([](Window&, const QString&) {}) << true;
+    QTest::newRow("undone back") << Action([](Window& t, const QString&) { t.trigger("mnuUndo"); })
+                                 << false;
+    QTest::newRow("saved") << Action([](Window& t, const QString& dir) {
+        t.dialogs.savePath = dir + QStringLiteral("/saved.json");
+        t.trigger("mnuSave");
+    }) << false;
+    QTest::newRow("written to the panel")
+        << Action([](Window& t, const QString&) { t.writeAcknowledgedAfter([] {}); }) << false;
+    QTest::newRow("closed, Discard") << Action([](Window& t, const QString&) {
+        t.dialogs.beforeClose = Dialogs::BeforeClose::Discard;
+        t.w.close();
+    }) << false;
+    QTest::newRow("closed, Cancel") << Action([](Window& t, const QString&) {
+        t.dialogs.beforeClose = Dialogs::BeforeClose::Cancel;
+        t.w.close();
+    }) << true;
+    QTest::newRow("a failed save") << Action([](Window& t, const QString& dir) {
+        t.dialogs.savePath = dir + QStringLiteral("/none/saved.json");
+        t.trigger("mnuSave");
+    }) << true;
+}
+
+void TestWindowFiles::recoveryFileFollowsUnsavedWork() {
+    QFETCH(Action, then);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("state/recovery"));
+    Window t;
+    t.w.keepUnsavedWorkIn(folder);
+    UnsavedWork& unsaved = *t.w.unsavedWork();
+    t.click("NC_btn");
+    QVERIFY(unsaved.timer()->isActive());
+    QCOMPARE(unsaved.timer()->interval(), UnsavedWork::kDelayMs);
+    QCOMPARE(recoveryFiles(folder), QStringList());
+    QVERIFY(unsaved.keepNow()); // as the timer does
+    QCOMPARE(recoveryFiles(folder), QStringList{QFileInfo(unsaved.folder().ownFile()).fileName()});
+    then(t, dir.path());
+    QTEST(QFileInfo::exists(unsaved.folder().ownFile()), "kept");
+    QVERIFY(!unsaved.timer()->isActive() || !t.w.history().isClean());
+}
+
+void TestWindowFiles::keptWorkComesBackAsItWas_data() {
+    QTest::addColumn<int>("answer"); // Dialogs::KeptWork
+    QTest::newRow("Restore") << int(Dialogs::KeptWork::Restore);
+    QTest::newRow("Discard") << int(Dialogs::KeptWork::Discard);
+}
+
+// A window that ended without closing (its process ended) left its work; the next one offers it
+// back, saying when and from which file, and restored, it is as it was to the last byte.
+void TestWindowFiles::keptWorkComesBackAsItWas() {
+    QFETCH(int, answer);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("recovery"));
+    const QString site = dir.filePath(QStringLiteral("site-a.json"));
+    ConfigFile f;
+    f.address = 7;
+    f.model = sample();
+    put(site, files::toJson(f));
+    QStringList shownBefore;
+    QByteArray sentBefore;
+    QString leftFile;
+    {
+        Window a;
+        a.w.keepUnsavedWorkIn(folder);
+        a.dialogs.openPath = site;
+        a.trigger("mnuOpen");
+        a.w.state().setCurrentAddress(7);
+        // What only the editor holds: a rule that ran, an emptied list, a delay, an input's
+        // disabled pairs.
+        a.find<QCheckBox>("CheckRefault")->click();
+        a.find<QCheckBox>("ChkRingback")->click();
+        pick(a.w.delayBox(20), 4);
+        a.click("indicator_btn");
+        a.w.editor(5)->findChild<QAbstractButton*>(QStringLiteral("ChkIndicator"))->click();
+        shownBefore = a.shown();
+        sentBefore = a.written();
+        QVERIFY(a.w.unsavedWork()->keepNow());
+        leftFile = a.w.unsavedWork()->folder().ownFile();
+    }
+    QVERIFY(QFileInfo::exists(leftFile));
+    Window b;
+    b.w.keepUnsavedWorkIn(folder);
+    b.dialogs.keptWork = Dialogs::KeptWork(answer);
+    const bool restored = b.w.unsavedWork()->offer(b.dialogs, nullptr);
+    QCOMPARE(b.dialogs.restoreAsked, 1);
+    QCOMPARE(b.dialogs.keptFile, site);
+    QVERIFY(qAbs(b.dialogs.keptAt.secsTo(QDateTime::currentDateTime())) < 60);
+    QVERIFY(!QFileInfo::exists(leftFile));
+    QCOMPARE(b.w.unsavedWork()->offer(b.dialogs, nullptr), false); // offered once
+    QCOMPARE(b.dialogs.restoreAsked, 1);
+    if (!restored) {
+        QCOMPARE(answer, int(Dialogs::KeptWork::Discard));
+        QCOMPARE(b.shown(), Window().shown());
+        QCOMPARE(recoveryFiles(folder), QStringList());
+        return;
+    }
+    QCOMPARE(b.shown(), shownBefore);
+    QCOMPARE(b.written(), sentBefore);
+    QCOMPARE(b.w.state().currentAddress(), 7);
+    QVERIFY(!b.w.history().isClean());
+    QVERIFY(!b.find<QAction>("mnuUndo")->isEnabled());
+    QCOMPARE(titleShown(b.w), QStringLiteral("ORVEX-01 Configuration V 2.4 \u2014 site-a.json*"));
+    // Still unsaved: kept again, in the new window's own file.
+    QCOMPARE(recoveryFiles(folder),
+             QStringList{QFileInfo(b.w.unsavedWork()->folder().ownFile()).fileName()});
+    QCOMPARE(b.w.files().sheet().header[2].value,
+             QStringLiteral("file %1, changed on screen since").arg(site));
+    // Save writes the file it came from.
+    b.trigger("mnuSave");
+    QCOMPARE(b.dialogs.offered, QStringList());
+    QCOMPARE(std::get<ConfigFile>(files::fromJson(contents(site), site)).model, b.w.currentModel());
+    QCOMPARE(recoveryFiles(folder), QStringList());
+}
+
+// Two windows at once: neither offers the other's work.
+void TestWindowFiles::runningWindowsKeepTheirOwnWork() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("recovery"));
+    Window a;
+    a.w.keepUnsavedWorkIn(folder);
+    a.click("NC_btn");
+    QVERIFY(a.w.unsavedWork()->keepNow());
+    Window b;
+    b.w.keepUnsavedWorkIn(folder);
+    QCOMPARE(b.w.unsavedWork()->offer(b.dialogs, nullptr), false);
+    QCOMPARE(b.dialogs.restoreAsked, 0);
+    b.click("Bell_btn");
+    QVERIFY(b.w.unsavedWork()->keepNow());
+    QCOMPARE(recoveryFiles(folder).size(), 2);
+    // Each file holds its own window's work.
+    b.trigger("mnuUndo");
+    QCOMPARE(recoveryFiles(folder),
+             QStringList{QFileInfo(a.w.unsavedWork()->folder().ownFile()).fileName()});
+}
+
+void TestWindowFiles::recoveryFileRefusesWhatItDoesNotHold_data() {
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::newRow("another format") << QByteArray("unsaved work\"") << QByteArray("work\"");
+    QTest::newRow("a point count") << QByteArray("\"points\": 16") << QByteArray("\"points\": 17");
+    QTest::newRow("a delay") << QByteArray("\"delay\": 0") << QByteArray("\"delay\": 13");
+    QTest::newRow("a word") << QByteArray("\"NO\"") << QByteArray("\"NX\"");
+    QTest::newRow("an address") << QByteArray("\"address\": 1") << QByteArray("\"address\": 0");
+    QTest::newRow("a time") << QByteArray("\"selected\": 0") << QByteArray("\"selected\": 240");
+    QTest::newRow("cut short") << QByteArray("]") << QByteArray("");
+}
+
+// Work left that cannot be read is not offered, rather than shown wrongly.
+void TestWindowFiles::recoveryFileRefusesWhatItDoesNotHold() {
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    KeptWork work;
+    work.kept = QDateTime::currentDateTime();
+    const QByteArray json = toRecoveryJson(work);
+    QVERIFY(fromRecoveryJson(json).has_value());
+    QCOMPARE(fromRecoveryJson(json)->state, work.state);
+    QVERIFY(json.contains(from));
+    QVERIFY(!fromRecoveryJson(QByteArray(json).replace(from, to)).has_value());
 }
 
 QTEST_MAIN(TestWindowFiles)

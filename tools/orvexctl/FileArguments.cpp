@@ -7,7 +7,6 @@
 #include "WholeFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstring>
 
@@ -83,8 +82,7 @@ int writable(const QString& path) {
                                       .arg(QString::fromLocal8Bit(std::strerror(outputError()))));
     if (path.isEmpty() || path == QLatin1String("-"))
         return kOk;
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
+    if (isOtherThanFile(path))
         return fail(
             kUsage,
             QStringLiteral("%1: not a regular file; -o takes a file or '-'").arg(outside(path)));

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QPrinter>
+#include <QStringList>
+
+// Answers the window's questions as a test scripts them, and records what they offered.
+class ScriptedDialogs : public orvex::Dialogs {
+  public:
+    QString openPath;
+    QString savePath;
+    QStringList offered; // what each file to save started from
+    BeforeClose beforeClose = BeforeClose::Cancel;
+    int asked = 0;
+    QStringList questions;
+    QString printToFile; // "Print to File (PDF)" into this file; empty: no printer chosen
+    int printed = 0;
+    KeptWork keptWork = KeptWork::Restore;
+    int restoreAsked = 0;
+    QDateTime keptAt;
+    QString keptFile;
+
+    QString fileToOpen(QWidget*) override { return openPath; }
+    QString fileToSave(QWidget*, const QString& suggested, bool) override {
+        offered << suggested;
+        return savePath;
+    }
+    BeforeClose askToSave(QWidget*, const QString& question) override {
+        ++asked;
+        questions << question;
+        return beforeClose;
+    }
+    bool choosePrinter(QWidget*, QPrinter& printer) override {
+        ++printed;
+        if (printToFile.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printToFile);
+        return true;
+    }
+    KeptWork askRestore(QWidget*, const QDateTime& kept, const QString& file) override {
+        ++restoreAsked;
+        keptAt = kept;
+        keptFile = file;
+        return keptWork;
+    }
+};
