@@ -9,6 +9,7 @@
 #include "RecordingSink.h"
 #include "SetupDialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -85,6 +86,11 @@ void TestWineWindow::captionsFitOnWindows() {
     setup.show();
     QVERIFY(QTest::qWaitForWindowExposed(&setup));
     QCOMPARE(test::clippedCaptions(&setup).join(QLatin1Char('\n')), QString());
+    // Its labels' face is missing here: the sans the window brings stands in, not wine's serif.
+    const auto* baud = setup.findChild<QLabel*>(QStringLiteral("lblBaudRate"));
+    QVERIFY(baud);
+    QVERIFY2(QFontInfo(baud->font()).family().startsWith(QStringLiteral("DejaVu Sans")),
+             qPrintable(QFontInfo(baud->font()).family()));
 }
 
 // On a screen with room for it, the window shows its whole surface, as on Linux.
