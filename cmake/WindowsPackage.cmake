@@ -31,6 +31,35 @@ orvex_windows_text(${ORVEX_DESIGN_FONTS_LICENSE} ${text_dir}/fonts-LICENSE.txt)
 install(FILES ${ORVEX_DESIGN_FONTS} DESTINATION fonts)
 install(FILES ${text_dir}/fonts-LICENSE.txt DESTINATION fonts RENAME LICENSE.txt)
 
+# The build tree's programs run where they are built, as the unpacked zip does: after each build
+# the same DLLs and plugins are put beside them, unstripped, and the fonts beside the window.
+# Lists within one argument, their semicolons written so that the command line keeps them.
+set(orvex_plugins "$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>|platforms$<SEMICOLON>"
+                  "$<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>|styles")
+string(JOIN "" orvex_plugins ${orvex_plugins})
+list(JOIN runtime_dirs "$<SEMICOLON>" orvex_runtime_dirs)
+set(orvex_beside "")
+foreach(program IN ITEMS orvex-config orvexctl)
+    set(plugins "")
+    if(program STREQUAL "orvex-config")
+        set(plugins "-DORVEX_PLUGINS=${orvex_plugins}")
+    endif()
+    list(APPEND orvex_beside
+         COMMAND ${CMAKE_COMMAND} -DORVEX_OBJDUMP=${ORVEX_MINGW_OBJDUMP}
+                 "-DORVEX_SEARCH_DIRS=$<TARGET_FILE_DIR:Qt6::Core>$<SEMICOLON>${orvex_runtime_dirs}"
+                 -DORVEX_PROGRAMS=$<TARGET_FILE_NAME:${program}> ${plugins}
+                 -DCMAKE_INSTALL_PREFIX=$<TARGET_FILE_DIR:${program}> -DCMAKE_INSTALL_MESSAGE=NEVER
+                 -P ${PROJECT_SOURCE_DIR}/cmake/WindowsRuntime.cmake)
+endforeach()
+add_custom_target(
+    orvex_runtime_beside ALL ${orvex_beside}
+    COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:orvex-config>/fonts
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ORVEX_DESIGN_FONTS}
+            $<TARGET_FILE_DIR:orvex-config>/fonts
+    COMMENT "Putting the run-time DLLs and fonts beside the programs"
+    VERBATIM)
+add_dependencies(orvex_runtime_beside orvex-config orvexctl)
+
 install(CODE "
     set(ORVEX_OBJDUMP [[${ORVEX_MINGW_OBJDUMP}]])
     set(ORVEX_STRIP [[${ORVEX_MINGW_STRIP}]])

@@ -4,9 +4,15 @@
 # walks them; a name matches whatever its case, as on Windows. A name found in none of
 # ORVEX_SEARCH_DIRS is taken to be Windows' own, and listed.
 # Inputs: ORVEX_OBJDUMP, ORVEX_STRIP, ORVEX_SEARCH_DIRS, ORVEX_PROGRAMS (installed names),
-# ORVEX_PLUGINS (path|folder entries).
+# ORVEX_PLUGINS (path|folder entries). Also run with cmake -P after a build, to put the same
+# files beside the programs in the build tree: ORVEX_STRIP empty, to leave them as they are, and
+# CMAKE_INSTALL_PREFIX their folder.
 cmake_policy(VERSION 3.25)
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(quiet "")
+if(CMAKE_INSTALL_MESSAGE STREQUAL "NEVER")
+    set(quiet MESSAGE_NEVER)
+endif()
 
 function(orvex_imports file out)
     execute_process(COMMAND ${ORVEX_OBJDUMP} -p ${file} OUTPUT_VARIABLE dump
@@ -46,7 +52,7 @@ foreach(entry IN LISTS ORVEX_PLUGINS)
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 plugin)
     list(GET parts 1 folder)
-    file(INSTALL DESTINATION "${root}/${folder}" TYPE SHARED_LIBRARY FILES "${plugin}")
+    file(INSTALL DESTINATION "${root}/${folder}" TYPE SHARED_LIBRARY ${quiet} FILES "${plugin}")
     get_filename_component(name "${plugin}" NAME)
     list(APPEND queue "${root}/${folder}/${name}")
     list(APPEND binaries "${root}/${folder}/${name}")
@@ -67,13 +73,16 @@ while(queue)
             list(APPEND windows_own "${name}")
             continue()
         endif()
-        file(INSTALL DESTINATION "${root}" TYPE SHARED_LIBRARY FILES "${dll_${key}}")
+        file(INSTALL DESTINATION "${root}" TYPE SHARED_LIBRARY ${quiet} FILES "${dll_${key}}")
         get_filename_component(installed "${dll_${key}}" NAME)
         list(APPEND queue "${root}/${installed}")
         list(APPEND binaries "${root}/${installed}")
     endforeach()
 endwhile()
 
+if(NOT ORVEX_STRIP)
+    return() # the build tree's
+endif()
 foreach(binary IN LISTS binaries)
     execute_process(COMMAND ${ORVEX_STRIP} --strip-unneeded "${binary}" RESULT_VARIABLE status)
     if(NOT status EQUAL 0)

@@ -192,7 +192,11 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     scroll->verticalScrollBar()->setAccessibleName(QStringLiteral("Window vertical scroll"));
     setCentralWidget(scroll);
     buildMenus();
-    central->setMinimumSize(tw(kMaxWidth), tw(kCreatedHeight) - menuBar()->sizeHint().height());
+    // The main window's layout gives the menu bar its height for the width, which the Windows
+    // style makes a pixel more than its size hint (the space below it); the surface must not
+    // outgrow what is left, or both scroll bars show.
+    central->setMinimumSize(tw(kMaxWidth),
+                            tw(kCreatedHeight) - menuBar()->heightForWidth(tw(kMaxWidth)));
     takeControls(buildControls(central, kControls));
     pages_ = new InputPages(model_, central);
     pages_->move(tw(kPagesLeft), tw(kPagesTop));

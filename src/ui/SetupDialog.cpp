@@ -53,9 +53,12 @@ constexpr struct {
     {"lblCommPort", "Combo3", "Comm port"},
 };
 
-// Where this face is missing the fallback is wider; a narrower stretch keeps the captions whole.
+// Where this face is missing (Linux, wine) the window's own sans face stands in, and not
+// whatever the system picks, which under wine is a serif; it is wider, and a narrower stretch
+// keeps the captions whole.
 QFont labelFont() {
-    QFont f(QStringLiteral("DokChampa"));
+    QFont f;
+    f.setFamilies({QStringLiteral("DokChampa"), QStringLiteral("DejaVu Sans")});
     f.setPointSizeF(9.75);
     return semiCondensed(f);
 }

@@ -9,7 +9,11 @@
 #include "RecordingSink.h"
 #include "SetupDialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,6 +54,7 @@ class TestWineWindow : public QObject {
     void initTestCase() { QVERIFY(useDesignFont(bundledFontFolder())); }
     void init();
     void captionsFitOnWindows();
+    void noWindowScrollBarsAtTheDefaultSize();
     void readsThePanelOnItsComPort();
     void reportsALineLostMidRead();
 
@@ -81,6 +86,36 @@ void TestWineWindow::captionsFitOnWindows() {
     setup.show();
     QVERIFY(QTest::qWaitForWindowExposed(&setup));
     QCOMPARE(test::clippedCaptions(&setup).join(QLatin1Char('\n')), QString());
+    // Its labels' face is missing here: the sans the window brings stands in, not wine's serif.
+    const auto* baud = setup.findChild<QLabel*>(QStringLiteral("lblBaudRate"));
+    QVERIFY(baud);
+    QVERIFY2(QFontInfo(baud->font()).family().startsWith(QStringLiteral("DejaVu Sans")),
+             qPrintable(QFontInfo(baud->font()).family()));
+}
+
+// On a screen with room for it, the window shows its whole surface, as on Linux.
+void TestWineWindow::noWindowScrollBarsAtTheDefaultSize() {
+    Running r(*store_);
+    r.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r.window));
+    QTest::qWait(500); // the frame, and any refit it causes
+    auto* scroll = qobject_cast<QScrollArea*>(r.window.centralWidget());
+    QVERIFY(scroll);
+    const QString sizes =
+        QStringLiteral(
+            "window %1x%2, menu bar %3 (hint %4, for its width %9), viewport %5x%6, surface %7x%8")
+            .arg(r.window.width())
+            .arg(r.window.height())
+            .arg(r.window.menuBar()->height())
+            .arg(r.window.menuBar()->sizeHint().height())
+            .arg(scroll->viewport()->width())
+            .arg(scroll->viewport()->height())
+            .arg(scroll->widget()->minimumWidth())
+            .arg(scroll->widget()->minimumHeight())
+            .arg(r.window.menuBar()->heightForWidth(r.window.width()));
+    qInfo("%s", qPrintable(sizes));
+    QVERIFY2(!scroll->verticalScrollBar()->isVisible(), qPrintable(sizes));
+    QVERIFY2(!scroll->horizontalScrollBar()->isVisible(), qPrintable(sizes));
 }
 
 void TestWineWindow::usePort(const char* variable) {

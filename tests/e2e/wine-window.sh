@@ -38,7 +38,7 @@ export ORVEX_PANEL_COM=5 ORVEX_HANGUP_COM=6 QT_QPA_PLATFORM=windows
 export ORVEX_QTEST_LOG=$work/tst_wine_window.txt
 status=0
 # shellcheck disable=SC2016 # expanded by the inner shell
-(cd "$work" && xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
+(cd "$work" && xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     wineserver -p </dev/null >>wine.log 2>&1
     status=0
     "$0" "$1" || status=$?
