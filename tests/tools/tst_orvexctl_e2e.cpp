@@ -135,6 +135,18 @@ class TestOrvexCtlEndToEnd : public QObject {
                 QString::fromUtf8(p.readAllStandardError())};
     }
     QString path(const char* name) const { return dir_->filePath(QLatin1String(name)); }
+    // The build tree may lie where another user cannot reach (a checkout in root's home, a
+    // folder made by mktemp -d), so a run as nobody gets a copy of the program in the test's
+    // own folder, opened to others: "$D/bin/orvexctl".
+    void installForNobody() {
+        const QString bin = path("bin");
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(QFile::copy(QStringLiteral(ORVEXCTL_PATH), bin + QStringLiteral("/orvexctl")));
+        for (const QString& folder : {dir_->path(), bin})
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(bin + QStringLiteral("/orvexctl")).constData(), 0755),
+                 0);
+    }
     void put(const char* name, const QByteArray& bytes) {
         QFile f(path(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -485,10 +497,13 @@ void TestOrvexCtlEndToEnd::outputIsCheckedBeforeThePanelIsAsked() {
         // The folder is nobody's to write in, the read-only file nobody's own.
         QCOMPARE(::chmod(QFile::encodeName(dir_->path()).constData(), 0777), 0);
         QCOMPARE(::chown(QFile::encodeName(path("readonly.json")).constData(), 65534, 65534), 0);
+        installForNobody();
         as = QStringLiteral("runuser -u nobody -- ");
     }
-    const Run r = shell(QStringLiteral("%1 %2\"$ORVEXCTL\" read -q -d \"$D/panel\" -o \"$D/%3\"")
-                            .arg(before, as, output));
+    const QString program =
+        as.isEmpty() ? QStringLiteral("$ORVEXCTL") : QStringLiteral("$D/bin/orvexctl");
+    const Run r = shell(QStringLiteral("%1 %2\"%4\" read -q -d \"$D/panel\" -o \"$D/%3\"")
+                            .arg(before, as, output, program));
     QCOMPARE(r.status, 6);
     QVERIFY2(r.err.contains(told.replace(QStringLiteral("$D"), dir_->path())), qPrintable(r.err));
     QCOMPARE(contents(output == QLatin1String("roots.json") ? "roots.json" : "readonly.json"),
@@ -549,7 +564,8 @@ void TestOrvexCtlEndToEnd::lockFilesAndLimitsGetAdvice_data() {
     // Root's stale lock, which another user may neither read nor remove.
     QTest::newRow("an unreadable stale lock, as another user")
         << QByteArray("999999\nprog\n")
-        << QStringLiteral("chmod 000 \"$LOCK\"; chmod 666 \"$PTY\"; runuser -u nobody -- ") + read
+        << QStringLiteral("chmod 000 \"$LOCK\"; chmod 666 \"$PTY\"; runuser -u nobody -- ") +
+               QString(read).replace(QStringLiteral("$ORVEXCTL"), QStringLiteral("$D/bin/orvexctl"))
         << "which this user may not read, so the program that took it cannot be told. If no "
            "program uses the device, the lock was left behind: remove it with\n  sudo rm ";
 }
@@ -577,6 +593,8 @@ void TestOrvexCtlEndToEnd::lockFilesAndLimitsGetAdvice() {
         f.write(lock);
     }
     const auto removeLock = qScopeGuard([&] { QFile::remove(lockFile); });
+    if (script.contains(QStringLiteral("runuser")))
+        installForNobody();
     const Run r = shell(QStringLiteral("PTY=%1; LOCK=%2; %3").arg(pty.path(), lockFile, script));
     QCOMPARE(r.status, 4);
     QVERIFY2(r.err.contains(told), qPrintable(r.err));
