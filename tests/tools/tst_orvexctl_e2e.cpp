@@ -22,6 +22,18 @@ using namespace orvex::files;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct Run {
     int status = -1;
     QString out;
@@ -578,6 +590,10 @@ void TestOrvexCtlEndToEnd::lockFilesAndLimitsGetAdvice() {
     QFETCH(QString, told);
     if (script.contains(QStringLiteral("runuser")) && ::geteuid() != 0)
         QSKIP("only root can leave a lock file another user may not read");
+    // UBSan checks an object's type through a pipe of its own; with no descriptor left it
+    // reports its own failure to do so, before orvexctl can say anything.
+    if (kSanitized && script.contains(QStringLiteral("ulimit -n")))
+        QSKIP("the sanitizers' runtime needs descriptors of its own");
     test::Pty pty;
     QVERIFY(pty.isValid());
     // Where QSerialPort would take the lock: the first of its folders that may be written.
