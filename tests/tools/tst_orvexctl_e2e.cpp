@@ -70,6 +70,7 @@ class TestOrvexCtlEndToEnd : public QObject {
     void storedPortAndBinding();
     void unknownValuesAreKept();
     void backupRestoresThePanelExactly();
+    void aCodeItDoesNotKnowIsNoMatch();
     void failedOutputsKeepTheOldFile_data();
     void failedOutputsKeepTheOldFile();
     void outputIsCheckedBeforeThePanelIsAsked_data();
@@ -394,6 +395,35 @@ void TestOrvexCtlEndToEnd::backupRestoresThePanelExactly() {
                           QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
     QCOMPARE(diff.status, 0);
     QCOMPARE(diff.out, QString());
+}
+
+// A panel that stores codes of its own where a fresh configuration's flash rate (0x19) and
+// INPUT 5 delay (0x00) were written: they read as those defaults, and still do not match.
+void TestOrvexCtlEndToEnd::aCodeItDoesNotKnowIsNoMatch() {
+    Sim sim(path("panel"), {QStringLiteral("--store=43=07"), QStringLiteral("--store=50=0D")});
+    put("fresh.json", toJson(ConfigFile{}));
+    const QStringList bytes{
+        QStringLiteral("byte 43 (flash rate): 0x19 \u2192 0x07 (not a value this program "
+                       "writes: it reads it as 0x19)"),
+        QStringLiteral("byte 50 (INPUT 5 delay): 0x00 \u2192 0x0D (not a value this program "
+                       "writes: it reads it as 0x00)")};
+    const Run write = ctl({QStringLiteral("write"), path("fresh.json"), QStringLiteral("-d"),
+                           path("panel"), QStringLiteral("--verify"), QStringLiteral("-q")});
+    QCOMPARE(write.status, 5);
+    QVERIFY2(!write.err.contains(QStringLiteral("Verified")), qPrintable(write.err));
+    for (const QString& b : bytes)
+        QVERIFY2(write.err.contains(b + QLatin1Char('\n')), qPrintable(write.err));
+    const Run diff = ctl({QStringLiteral("diff"), path("fresh.json"), QStringLiteral("panel"),
+                          QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
+    QCOMPARE(diff.status, 1);
+    QCOMPARE(diff.out, bytes.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    const Run text =
+        ctl({QStringLiteral("show"), QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
+    QCOMPARE(text.status, 0);
+    for (const char* told :
+         {"Held by the panel, not known to this program", "flash rate 7: kept 250 ms",
+          "INPUT 5 delay 13: kept 0 s", " as the panel holds it; CRC-16 "})
+        QVERIFY2(text.out.contains(QLatin1String(told)), qPrintable(text.out));
 }
 
 // However writing fails, the exit status says so and an older file of the name stays whole.
