@@ -7,12 +7,16 @@
 #include "Pty.h"
 #include "TestHex.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +91,7 @@ class TestOrvexCtlEndToEnd : public QObject {
     void bigRefusedFileIsQuick();
     void interruptedWriteClosesThePort();
     void findListsThePanelsThatAnswer();
+    void findSaysWhatItCouldNotAsk();
     void noisyRepliesAreNotTrusted_data();
     void noisyRepliesAreNotTrusted();
     void findTrustsAgreeingRepliesOnly_data();
@@ -739,6 +744,57 @@ void TestOrvexCtlEndToEnd::interruptedWriteClosesThePort() {
     const Run read =
         ctl({QStringLiteral("read"), QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
     QCOMPARE(read.status, 0); // neither the port nor its lock is held any more
+}
+
+// Paths that are no port, a device this user may not open and more ports than descriptors are
+// each named with why; the panels found are still listed, but a search that could not ask
+// every port given does not succeed.
+void TestOrvexCtlEndToEnd::findSaysWhatItCouldNotAsk() {
+    Sim sim(path("panel"), {});
+    QVERIFY(::mkfifo(path("fifo").toLocal8Bit().constData(), 0600) == 0);
+    put("file", "not a device");
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder")));
+    const Run r = ctl({QStringLiteral("find"), path("missing"), path("fifo"), path("panel"),
+                       path("file"), path("folder")});
+    QCOMPARE(r.status, 4);
+    QCOMPARE(r.out, path("panel") + QStringLiteral("\t-\taddress 1\t16 points\n"));
+    for (const QString& told :
+         {path("missing") + QStringLiteral(": No such file or directory\n"),
+          path("fifo") + QStringLiteral(": Inappropriate ioctl for device (a FIFO, not a serial "
+                                        "device)\n"),
+          path("file") + QStringLiteral(": Inappropriate ioctl for device (a regular file, not a "
+                                        "serial device)\n"),
+          path("folder") + QStringLiteral(": Is a directory (a directory, not a serial device)\n"),
+          QStringLiteral("orvexctl: 4 of the 5 ports could not be asked, each named above with "
+                         "why")})
+        QVERIFY2(r.err.contains(told), qPrintable(r.err));
+    QVERIFY(!r.err.contains(QStringLiteral("no panel answered")));
+    QVERIFY(!r.err.contains(QStringLiteral("Serial devices present"))); // advice for read
+    // 60 silent ports, of which a limit of 40 files lets about 17 open.
+    std::vector<std::unique_ptr<orvex::test::Pty>> ptys;
+    QStringList paths;
+    for (int i = 0; i < 60; ++i) {
+        ptys.push_back(std::make_unique<orvex::test::Pty>());
+        QVERIFY(ptys.back()->isValid());
+        paths << ptys.back()->path();
+    }
+    const Run limited =
+        shell(QStringLiteral("ulimit -n 40; \"$ORVEXCTL\" find ") + paths.join(QLatin1Char(' ')));
+    QCOMPARE(limited.status, 4);
+    QVERIFY2(limited.err.contains(QStringLiteral("its limit (ulimit -n) is 40")),
+             qPrintable(limited.err));
+    QVERIFY2(limited.err.contains(QStringLiteral(" of the 60 ports could not be asked")),
+             qPrintable(limited.err));
+    QVERIFY(limited.err.contains(QStringLiteral("orvexctl: no panel answered on ") + paths[0]));
+    if (::geteuid() != 0)
+        return;
+    // A device only root may open, asked as another user.
+    QVERIFY(::chmod(paths[0].toLocal8Bit().constData(), 0600) == 0);
+    const Run denied = shell(QStringLiteral("runuser -u nobody -- \"$ORVEXCTL\" find ") + paths[0]);
+    QCOMPARE(denied.status, 4);
+    QVERIFY2(denied.err.contains(QStringLiteral("not asked: ") + paths[0] +
+                                 QStringLiteral(": Permission denied\n")),
+             qPrintable(denied.err));
 }
 
 // Two panels and a silent line: the two are listed with their addresses and point counts, in
