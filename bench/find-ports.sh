@@ -2,7 +2,7 @@
 # How long `orvexctl find` takes over many ports against over one silent port: PORTS/2
 # simulators that answer and PORTS/2 that never do, all probed at once, against 1 that never
 # does. A silent port costs the read's whole time limit (4 s), so that is the floor; the aim is
-# at most 1.3 times it. With CHATTER=1 one of the silent ones talks instead (20 bytes every
+# at most 1.1 times it. With CHATTER=1 one of the silent ones talks instead (20 bytes every
 # 100 ms, as a GPS would), which must hold nothing up.
 #
 # For people, not for CI: it takes some 15 s.
@@ -76,4 +76,4 @@ summary "1 silent port" <<<"$one"
 summary "$((half * 2)) ports ($half answer)" <<<"$many"
 awk -v a="$(sort -n <<<"$one" | sed -n "$(((runs + 1) / 2))p")" \
     -v b="$(sort -n <<<"$many" | sed -n "$(((runs + 1) / 2))p")" \
-    'BEGIN { printf "ratio of the medians: %.2f (aim: at most 1.30)\n", b / a }'
+    'BEGIN { printf "ratio of the medians: %.2f (aim: at most 1.10)\n", b / a }'

@@ -2,6 +2,7 @@
 
 #include "Crc16.h"
 #include "Encoding.h"
+#include "HeldBytes.h"
 #include "OutsideText.h"
 
 #include <algorithm>
@@ -111,6 +112,10 @@ QList<QStringList> shown(const QList<QStringList>& rows) {
     return out;
 }
 
+QString unknownTitle() {
+    return QStringLiteral("Held by the panel, not known to this program");
+}
+
 QString text(const Sheet& s) {
     QList<QStringList> named;
     for (const SheetField& f : s.header)
@@ -123,6 +128,8 @@ QString text(const Sheet& s) {
     QStringList out{s.title, QString()};
     out << fields.mid(0, headerRows) << QString() << QStringLiteral("Settings")
         << fields.mid(headerRows) << QString();
+    if (!s.unknown.isEmpty())
+        out << unknownTitle() << s.unknown << QString();
     QList<QStringList> table{s.columns};
     table << shown(s.inputs);
     out << QStringLiteral("Inputs in use") << aligned(table) << QString();
@@ -160,6 +167,10 @@ QString markdown(const Sheet& s) {
     for (const SheetField& f : s.settings)
         if (shownInList(f))
             out << markdownRow({f.name, f.value});
+    if (!s.unknown.isEmpty())
+        out << QString() << QStringLiteral("## ") + unknownTitle() << QString();
+    for (const QString& u : s.unknown)
+        out << QStringLiteral("- ") + markdownEscaped(u);
     out << QString() << QStringLiteral("## Inputs in use") << QString() << markdownRow(s.columns)
         << QStringLiteral("|") + QStringLiteral("---|").repeated(s.columns.size());
     for (const QStringList& r : s.inputs)
@@ -199,6 +210,10 @@ QString csv(const Sheet& s) {
             titles << f.plainName;
             values << f.plain;
         }
+    if (!s.unknown.isEmpty()) {
+        titles << unknownTitle();
+        values << s.unknown.join(QStringLiteral("; "));
+    }
     QStringList out{csvLine(titles)};
     for (const QStringList& r : s.inputs)
         out << csvLine(r + values);
@@ -257,6 +272,12 @@ QString html(const Sheet& s) {
             .arg(s.title.toHtmlEscaped());
     out +=
         columns({namedTable(s.header), QStringLiteral("<b>Settings</b>") + namedTable(s.settings)});
+    if (!s.unknown.isEmpty()) {
+        out += QStringLiteral("<h2>%1</h2>\n<ul>").arg(unknownTitle().toHtmlEscaped());
+        for (const QString& u : s.unknown)
+            out += QStringLiteral("<li>%1</li>").arg(u.toHtmlEscaped());
+        out += QStringLiteral("</ul>\n");
+    }
     out += QStringLiteral("<h2>Inputs in use</h2>\n");
     QStringList halves;
     for (qsizetype from = 0; from < std::max<qsizetype>(s.inputs.size(), 1); from += kRowsAColumn)
@@ -271,16 +292,34 @@ QString html(const Sheet& s) {
 
 } // namespace
 
+namespace {
+
+QString crcOf(const ConfigImage& image) {
+    const auto crc = CalcCrc16(Bytes(image.begin(), image.end()), kImageSize);
+    // Sent low byte first; shown as the number it is.
+    const unsigned value = crc[0] | (unsigned(crc[1]) << 8);
+    return QStringLiteral("CRC-16 %1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
 QString configurationIdentity(const ConfigModel& model) {
     const EncodeResult r = EncodeConfiguration(model);
     if (const auto* e = std::get_if<ValidationError>(&r))
         return QStringLiteral("none: it cannot be written (%1)")
             .arg(QString::fromStdString(e->message));
-    const ConfigImage& image = std::get<ConfigImage>(r);
-    const auto crc = CalcCrc16(Bytes(image.begin(), image.end()), kImageSize);
-    // Sent low byte first; shown as the number it is.
-    const unsigned value = crc[0] | (unsigned(crc[1]) << 8);
-    return QStringLiteral("CRC-16 %1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
+    return crcOf(std::get<ConfigImage>(r));
+}
+
+QString configurationIdentity(const ConfigFile& config) {
+    const QString written = configurationIdentity(config.model);
+    if (!heldAsRead(config))
+        return written;
+    const QString held = crcOf(*config.readImage);
+    if (held == written)
+        return held;
+    return held +
+           QStringLiteral(" as the panel holds it; %1 as this program writes it").arg(written);
 }
 
 Sheet commissioningSheet(const ConfigFile& config, const SheetOrigin& origin) {
@@ -289,7 +328,7 @@ Sheet commissioningSheet(const ConfigFile& config, const SheetOrigin& origin) {
     Sheet s;
     s.title = QStringLiteral("ORVEX-01 commissioning sheet");
     const QString source = QString::fromStdString(escapedControls(origin.source.toStdString()));
-    const QString identity = configurationIdentity(config.model);
+    const QString identity = configurationIdentity(config);
     s.header = {
         {QStringLiteral("Panel address"), QString::number(config.address),
          QStringLiteral("Panel address"), QString::number(config.address)},
@@ -305,6 +344,8 @@ Sheet commissioningSheet(const ConfigFile& config, const SheetOrigin& origin) {
                             QStringLiteral("Sounder"), QStringLiteral("Delay (s)")};
     for (int n = 1; n <= countOf(g.pointCount); ++n)
         s.inputs << inputRow(n, config.model.inputs[std::size_t(n - 1)]);
+    if (heldAsRead(config))
+        s.unknown = readImage(*config.readImage).unknown;
     s.signOff = QStringList{QStringLiteral("Commissioned by"), QStringLiteral("Date"),
                             QStringLiteral("Signature")};
     return s;

@@ -32,7 +32,10 @@ struct Sheet {
     QList<SheetField> settings; // the panel-wide settings
     QStringList columns;        // Input, Role, Contact, Reset, Sounder, Delay (s)
     QList<QStringList> inputs;  // the inputs in use only, in order; a delay not chosen is empty
-    QStringList signOff;        // "Commissioned by", "Date", "Signature"
+    // What the panel holds that this program does not know, and what is shown for it: empty
+    // but for a configuration read from a panel with such values.
+    QStringList unknown;
+    QStringList signOff; // "Commissioned by", "Date", "Signature"
 };
 
 [[nodiscard]] Sheet commissioningSheet(const ConfigFile& config, const SheetOrigin& origin);
@@ -40,6 +43,10 @@ struct Sheet {
 // The identity of a configuration: the CRC-16 of the 112 bytes a write sends, in hex ("4B37"),
 // or why there are none.
 [[nodiscard]] QString configurationIdentity(const ConfigModel& model);
+// The same of the bytes the configuration stands for (heldImage): for one read from a panel,
+// of the bytes the panel holds, with those a write of it would send beside them where the two
+// differ.
+[[nodiscard]] QString configurationIdentity(const ConfigFile& config);
 
 enum class SheetFormat { Text, Markdown, Csv, Html };
 

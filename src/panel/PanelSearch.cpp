@@ -19,6 +19,8 @@ class Probe {
     Probe(PortSettings& settings, const QString& device)
         : session_(settings, PortChoice{std::nullopt, device}, {},
                    Session::Pauses::InTheEventLoop) {
+        // Each port's wait would otherwise delay the next one's request, and its timeout.
+        session_.askAmongMany();
         result_.device = device;
     }
 

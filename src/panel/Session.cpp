@@ -171,6 +171,11 @@ template <class Command> Outcome Session::run(Command command) {
     return *outcome_;
 }
 
+void Session::askAmongMany() {
+    amongMany_ = true;
+    port_->setLineTimeWaited(false);
+}
+
 void Session::startRead(ConfigFile& into) {
     readInto_ = &into;
     outcome_.reset();

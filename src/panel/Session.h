@@ -71,6 +71,10 @@ class Session : public QObject, public LinkHost, public Clock {
     // Whether any bytes came on the port since the session began.
     [[nodiscard]] bool heard() const { return heard_; }
     void stop(int signal);
+    // For a search, which asks many ports in turn and names a silent one alone: a send does
+    // not wait out the request's time on the line, as no pause follows it, and a failure's
+    // detail names other programs that hold the device only once bytes have come on it.
+    void askAmongMany();
 
     CommPortSetting commPortSetting() const override;
     void finished(const LinkOutcome& outcome) override;
@@ -78,6 +82,7 @@ class Session : public QObject, public LinkHost, public Clock {
     std::string addressAdvice() const override;
     void start() override { timer_.start(); }
     void stop() override { timer_.stop(); }
+    bool namesSharers() const override { return !amongMany_ || heard_; }
 
   private:
     template <class Command> Outcome run(Command command);
@@ -94,6 +99,7 @@ class Session : public QObject, public LinkHost, public Clock {
     std::optional<ReadReply> lastReply_;
     std::optional<Outcome> outcome_;
     bool heard_ = false;
+    bool amongMany_ = false;
 };
 
 } // namespace orvex::panel

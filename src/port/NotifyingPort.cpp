@@ -45,7 +45,8 @@ PortResult NotifyingPort::send(const Bytes& frame) {
             purgeOutput();
         return step == Step::Fault ? faulted(sendFault()) : sendTimedOut();
     }
-    waitForLineTime(lineTime(frame.size()) - std::chrono::nanoseconds(sending.nsecsElapsed()));
+    if (lineTimeWaited_)
+        waitForLineTime(lineTime(frame.size()) - std::chrono::nanoseconds(sending.nsecsElapsed()));
     return PortResult::success();
 }
 

@@ -49,6 +49,10 @@ class NotifyingPort : public QObject, public SerialPort {
 
     // Writes the frame and waits, within the send bound, until the line has sent it.
     PortResult send(const Bytes& frame) override;
+    // Whether send() also waits out the frame's time on the line, so that a pause after it
+    // starts once the frame has left. A search, which pauses after no request and sends one to
+    // many ports in turn, need not: each wait would delay the next port's.
+    void setLineTimeWaited(bool waited) { lineTimeWaited_ = waited; }
     void trace(const std::string& note) override;
 
   signals:
@@ -105,6 +109,7 @@ class NotifyingPort : public QObject, public SerialPort {
     Addressee addressee_ = Addressee::Window;
     QString device_;
     bool failedSignalled_ = false;
+    bool lineTimeWaited_ = true;
 };
 
 // This system's port: over QSerialPort on POSIX, over the Win32 serial API on Windows.

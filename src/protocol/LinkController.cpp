@@ -335,7 +335,9 @@ std::string LinkController::portInUse() const {
 // The port's own failure, which names any program sharing the device; else such a program,
 // which may have taken the reply. Then the errors the line reported during the transfer.
 std::string LinkController::failureLead() const {
-    std::string lead = portFailure_.empty() ? port_.sharers() : portFailure_;
+    std::string lead = !portFailure_.empty()  ? portFailure_
+                       : host_.namesSharers() ? port_.sharers()
+                                              : std::string();
     if (!lead.empty())
         lead += "\n";
     if (const std::string errors = lineErrorsAdvice(port_.lineErrors()); !errors.empty())

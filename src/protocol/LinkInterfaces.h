@@ -97,6 +97,10 @@ class LinkHost {
     // address ("that its address is ..."): each host in the words its user knows.
     [[nodiscard]] virtual std::string portInUse(int number, const std::string& device) const = 0;
     [[nodiscard]] virtual std::string addressAdvice() const = 0;
+    // Whether a failure's detail names other programs that hold the device. Finding them reads
+    // every process's open files, which costs each port a while, so a host that never shows
+    // the detail (a search names a silent port alone) may skip it.
+    [[nodiscard]] virtual bool namesSharers() const { return true; }
 };
 
 } // namespace orvex

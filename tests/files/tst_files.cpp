@@ -1,5 +1,6 @@
 #include "ConfigFile.h"
 #include "Encoding.h"
+#include "HeldBytes.h"
 #include "ImageReading.h"
 #include "Report.h"
 
@@ -44,6 +45,24 @@ ConfigFile sample() {
     return f;
 }
 
+// What orvexctl makes of a panel that holds `img`.
+ConfigFile readFrom(const ConfigImage& img) {
+    ConfigFile f;
+    ImageReading r = readImage(img);
+    f.model = r.model;
+    f.readImage = img;
+    f.unknown = r.unknown;
+    return f;
+}
+
+// A fresh configuration's image with the given bytes (index from 0, value, ...) set.
+ConfigImage freshWith(std::initializer_list<std::pair<std::size_t, std::uint8_t>> set) {
+    ConfigImage img = encoded(ConfigModel{});
+    for (const auto& [at, value] : set)
+        img[at] = value;
+    return img;
+}
+
 // A file's text with one piece replaced.
 QByteArray replaced(QByteArray json, const char* from, const char* to) {
     const qsizetype at = json.indexOf(from);
@@ -77,6 +96,7 @@ class TestFiles : public QObject {
     void refusedFiles_data();
     void refusedFiles();
     void differencesReadAtAGlance();
+    void differencesOfTheBytesHeld();
 };
 
 // What a file keeps is what it gives back, byte for byte on the wire.
@@ -257,6 +277,42 @@ void TestFiles::differencesReadAtAGlance() {
                           QStringLiteral("auto-acknowledge: on, 240 s \u2192 off"),
                           QStringLiteral("INPUT 6 delay: 1.4 s \u2192 none"),
                           QStringLiteral("INPUT 17 contact: NO \u2192 NC")}));
+}
+
+// Codes this program does not know read as ones it does: the bytes tell two such apart.
+void TestFiles::differencesOfTheBytesHeld() {
+    const ConfigFile written; // what a write of a fresh configuration sends: 0x19, 0x00
+    const ConfigFile own = readFrom(freshWith({{42, 0x07}, {49, 0x0D}}));
+    QCOMPARE(differences(written, own), QStringList());
+    const QString note = QStringLiteral(" (not a value this program writes: it reads it as %1)");
+    QCOMPARE(heldDifferences(written, own),
+             (QStringList{QStringLiteral("byte 43 (flash rate): 0x19 \u2192 0x07") +
+                              note.arg(QStringLiteral("0x19")),
+                          QStringLiteral("byte 50 (INPUT 5 delay): 0x00 \u2192 0x0D") +
+                              note.arg(QStringLiteral("0x00"))}));
+    QCOMPARE(heldDifferences(readFrom(freshWith({{42, 0x07}})), written),
+             QStringList{QStringLiteral("byte 43 (flash rate): 0x07") +
+                         note.arg(QStringLiteral("0x19")) + QStringLiteral(" \u2192 0x19")});
+    // Read alike twice, or as written: no difference.
+    QCOMPARE(heldDifferences(own, readFrom(*own.readImage)), QStringList());
+    QCOMPARE(heldDifferences(written, readFrom(encoded(written.model))), QStringList());
+    // A difference the settings show is said once, by them.
+    ConfigFile faster = written;
+    faster.model.global.flashRate = FlashRate::Ms500;
+    QCOMPARE(heldDifferences(faster, readFrom(encoded(written.model))), QStringList());
+    // The reserved byte, which nothing reads, does not count.
+    QCOMPARE(heldDifferences(written, readFrom(freshWith({{44, 0x00}}))), QStringList());
+    // A file whose settings were changed since it was read stands for what it would write.
+    ConfigFile edited = own;
+    edited.model.inputs[4].delay = 3;
+    QVERIFY(!heldAsRead(edited));
+    QCOMPARE(heldImage(edited), std::optional<ConfigImage>(encoded(edited.model)));
+    QCOMPARE(heldDifferences(edited, readFrom(encoded(edited.model))), QStringList());
+    QCOMPARE(heldImage(own), own.readImage);
+    QCOMPARE(byteName(0), QStringLiteral("contact bits of INPUTs 1 to 8"));
+    QCOMPARE(byteName(39), QStringLiteral("role bits of INPUTs 57 to 64"));
+    QCOMPARE(byteName(108), QStringLiteral("INPUT 64 delay"));
+    QCOMPARE(byteName(111), QStringLiteral("ringback flag"));
 }
 
 // A panel's image is kept field by field, so that written back it gives the same bytes; what

@@ -1,5 +1,6 @@
 #include "ConfigFile.h"
 #include "Encoding.h"
+#include "ImageReading.h"
 #include "Sheet.h"
 #include "Texts.h"
 
@@ -100,6 +101,25 @@ QString identityOf(const ConfigFile& f) {
     return QStringLiteral("CRC-16 ") + crcOf(std::get<ConfigImage>(EncodeConfiguration(f.model)));
 }
 
+// panel24() as a panel holds it with flash code 07 and delay code 0D on INPUT 5, which no
+// write of this program gives, read as orvexctl reads it.
+ConfigImage heldOwnCodes() {
+    ConfigImage img = std::get<ConfigImage>(EncodeConfiguration(panel24().model));
+    img[image::kFlashRate] = 0x07;
+    img[image::kDelays + 4] = 0x0D;
+    return img;
+}
+
+ConfigFile readFrom(const ConfigImage& img) {
+    ConfigFile f;
+    f.address = 7;
+    ImageReading r = readImage(img);
+    f.model = r.model;
+    f.readImage = img;
+    f.unknown = r.unknown;
+    return f;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(orvex::files::SheetFormat)
@@ -114,6 +134,8 @@ class TestSheet : public QObject {
     void headerAndSettings_data() { formats_data(); }
     void headerAndSettings();
     void identityCoversEveryByteWritten();
+    void valuesHeldThatItDoesNotKnow_data() { formats_data(); }
+    void valuesHeldThatItDoesNotKnow();
     void outsideTextStaysText_data() { formats_data(); }
     void outsideTextStaysText();
     void sourceReadsAsItIs_data() { formats_data(); }
@@ -187,6 +209,40 @@ void TestSheet::identityCoversEveryByteWritten() {
              QStringLiteral("none"));
     QCOMPARE(inputRows(rendered(unwritable, SheetFormat::Csv), SheetFormat::Csv)[7].last(),
              QString());
+}
+
+// A panel that holds codes this program does not know: each format says so, and the identity
+// is of the bytes held. A file keeps that; one whose settings were changed since, and a read
+// of codes it knows, show what they did before.
+void TestSheet::valuesHeldThatItDoesNotKnow() {
+    QFETCH(SheetFormat, format);
+    const ConfigFile read = readFrom(heldOwnCodes());
+    const QString held = QStringLiteral("CRC-16 ") + crcOf(heldOwnCodes());
+    const QString identity =
+        held + QStringLiteral(" as the panel holds it; %1 as this program writes it")
+                   .arg(identityOf(read));
+    QCOMPARE(configurationIdentity(read), identity);
+    const auto fromFile = fromJson(toJson(read), QStringLiteral("p.json"));
+    for (const ConfigFile& f : {read, std::get<ConfigFile>(fromFile)}) {
+        const QString page = rendered(f, format);
+        QVERIFY2(page.contains(QStringLiteral("Held by the panel, not known to this program")),
+                 qPrintable(page));
+        QVERIFY(page.contains(QStringLiteral("flash rate 7: kept 250 ms")));
+        QVERIFY(page.contains(QStringLiteral("INPUT 5 delay 13: kept 0 s")));
+        QVERIFY(page.contains(identity));
+        QCOMPARE(inputRows(page, format).size(), 24);
+    }
+    if (format == SheetFormat::Csv)
+        QVERIFY(rendered(read, format)
+                    .contains(QStringLiteral(",flash rate 7: kept 250 ms; INPUT 5 delay 13: kept "
+                                             "0 s\n")));
+    ConfigFile edited = read;
+    edited.model.global.flashRate = FlashRate::Ms500;
+    ConfigFile noRead = edited;
+    noRead.readImage.reset();
+    QCOMPARE(rendered(edited, format), rendered(noRead, format));
+    const ConfigFile known = readFrom(std::get<ConfigImage>(EncodeConfiguration(panel24().model)));
+    QCOMPARE(rendered(known, format), rendered(panel24(), format));
 }
 
 // A device path is outside text: it cannot command a terminal, break a table or run a formula.

@@ -12,6 +12,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 using namespace orvex;
 using namespace orvex::panel;
@@ -51,6 +53,7 @@ class TestPanelSearch : public QObject {
     void trustsAgreeingRepliesOnly();
     void aChatteringLineHoldsNothingUp();
     void aLineThatAnswersOnlyTheFirstRead();
+    void manyPortsTakeOneTimeLimit();
     void sessionTellsWhatItWaitsFor_data();
     void sessionTellsWhatItWaitsFor();
     // Last: the signal's handler stays the process's from then on.
@@ -200,6 +203,31 @@ void TestPanelSearch::aLineThatAnswersOnlyTheFirstRead() {
     const Outcome o = session.read(read, false);
     QVERIFY2(o.detail.contains(QStringLiteral("No whole reply")), qPrintable(o.detail));
     QVERIFY(!o.detail.contains(QStringLiteral("answered the 1st"))); // none answered this time
+}
+
+// However many ports are asked, the search takes one round of the read's time limit: no port's
+// request waits for the one before it to leave the line.
+void TestPanelSearch::manyPortsTakeOneTimeLimit() {
+    std::vector<std::unique_ptr<test::Pty>> silent(96);
+    QStringList devices;
+    for (auto& pty : silent) {
+        pty = std::make_unique<test::Pty>();
+        QVERIFY(pty->isValid());
+        devices << pty->path();
+    }
+    QElapsedTimer t;
+    t.start();
+    const SearchResults found = searchPanels(*settings_, devices, false);
+    const qint64 took = t.elapsed();
+    const qint64 limit = qint64(LinkController::kUploadTimeoutTicks) * 1000;
+    QVERIFY2(took < limit * 11 / 10, qPrintable(QString::number(took)));
+    QCOMPARE(found.ports.size(), silent.size());
+    for (const SearchResult& r : found.ports) {
+        QCOMPARE(r.outcome.message, LinkMessage::UploadFail);
+        QVERIFY(!r.heard);
+    }
+    for (auto& pty : silent)
+        QCOMPARE(pty->readAvailable(), (Bytes{0xAA, 0x20, 0x7E, 0xC8}));
 }
 
 void TestPanelSearch::sessionTellsWhatItWaitsFor_data() {

@@ -63,15 +63,19 @@ class FakePort : public SerialPort {
         open_ = false;
     }
     std::string device() const override { return "/dev/ttyUSB0"; }
-    std::string sharers() const override { return sharedWith; }
+    std::string sharers() const override {
+        ++sharersSought;
+        return sharedWith;
+    }
     LineErrors lineErrors() const override { return errors; }
     void clearLineErrors() override { errors = {}; }
 
     std::optional<std::string> openError;
     std::string sharedWith; // another program that has the device open
-    LineErrors errors;      // what the line has reported since they were cleared
-    int failSend = 0;       // 1-based index of the send that fails; 0 for none
-    Bytes waiting;          // what the line has delivered and readAll() will return
+    mutable int sharersSought = 0;
+    LineErrors errors; // what the line has reported since they were cleared
+    int failSend = 0;  // 1-based index of the send that fails; 0 for none
+    Bytes waiting;     // what the line has delivered and readAll() will return
     std::vector<Bytes> sent;
     std::function<void(const Bytes&)> onSend;
     std::function<void()> onReadAll;
@@ -113,6 +117,7 @@ class FakeHost : public LinkHost, public Clock {
         return "port " + std::to_string(number) + " on " + device;
     }
     std::string addressAdvice() const override { return "that the host's address is right"; }
+    bool namesSharers() const override { return sharersNamed; }
     void start() override {
         log_ << QStringLiteral("timer on");
         timer = true;
@@ -151,6 +156,7 @@ class FakeHost : public LinkHost, public Clock {
     std::string commPort = "1";
     std::optional<std::string> settingsUnreadable;
     bool timer = false;
+    bool sharersNamed = true;
     int ignored = 0;
     std::vector<ReadImage> decoded;
     std::vector<Shown> shown;
@@ -277,6 +283,7 @@ class TestLinkController : public QObject {
     void unreadableSettingsOpenNothing();
     void timeoutDetails_data();
     void timeoutDetails();
+    void aHostMaySkipTheSharers();
     void lineErrorsAreTold_data();
     void lineErrorsAreTold();
 };
@@ -1113,6 +1120,31 @@ void TestLinkController::timeoutDetails() {
     rig.enter(transfer);
     rig.ticks(ticks);
     QVERIFY(!rig.host.shown[0].detail.contains(QStringLiteral("Input/output error")));
+}
+
+// A host that never shows a silent port's detail spares every timeout the look for programs
+// that hold the device; the rest of the detail, and the port's own failure, are as ever.
+void TestLinkController::aHostMaySkipTheSharers() {
+    Rig rig;
+    rig.port.sharedWith = kSharer;
+    rig.host.sharersNamed = false;
+    rig.enter(LinkState::Upload);
+    rig.ticks(4);
+    QCOMPARE(rig.port.sharersSought, 0);
+    QVERIFY2(rig.host.shown[0].detail.startsWith(QStringLiteral("No whole reply")),
+             qPrintable(rig.host.shown[0].detail));
+    rig.forget();
+    rig.enter(LinkState::Upload);
+    rig.link.onPortFailed("/dev/ttyUSB0: Input/output error");
+    rig.ticks(4);
+    QVERIFY(
+        rig.host.shown[0].detail.startsWith(QStringLiteral("/dev/ttyUSB0: Input/output error")));
+    rig.host.sharersNamed = true;
+    rig.forget();
+    rig.enter(LinkState::Upload);
+    rig.ticks(4);
+    QCOMPARE(rig.port.sharersSought, 1);
+    QVERIFY(rig.host.shown[0].detail.contains(QStringLiteral("also open in")));
 }
 
 void TestLinkController::lineErrorsAreTold_data() {

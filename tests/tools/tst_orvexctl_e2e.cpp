@@ -7,12 +7,16 @@
 #include "Pty.h"
 #include "TestHex.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,6 +86,7 @@ class TestOrvexCtlEndToEnd : public QObject {
     void storedPortAndBinding();
     void unknownValuesAreKept();
     void backupRestoresThePanelExactly();
+    void aCodeItDoesNotKnowIsNoMatch();
     void failedOutputsKeepTheOldFile_data();
     void failedOutputsKeepTheOldFile();
     void outputIsCheckedBeforeThePanelIsAsked_data();
@@ -98,6 +103,7 @@ class TestOrvexCtlEndToEnd : public QObject {
     void bigRefusedFileIsQuick();
     void interruptedWriteClosesThePort();
     void findListsThePanelsThatAnswer();
+    void findSaysWhatItCouldNotAsk();
     void noisyRepliesAreNotTrusted_data();
     void noisyRepliesAreNotTrusted();
     void findTrustsAgreeingRepliesOnly_data();
@@ -418,6 +424,35 @@ void TestOrvexCtlEndToEnd::backupRestoresThePanelExactly() {
                           QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
     QCOMPARE(diff.status, 0);
     QCOMPARE(diff.out, QString());
+}
+
+// A panel that stores codes of its own where a fresh configuration's flash rate (0x19) and
+// INPUT 5 delay (0x00) were written: they read as those defaults, and still do not match.
+void TestOrvexCtlEndToEnd::aCodeItDoesNotKnowIsNoMatch() {
+    Sim sim(path("panel"), {QStringLiteral("--store=43=07"), QStringLiteral("--store=50=0D")});
+    put("fresh.json", toJson(ConfigFile{}));
+    const QStringList bytes{
+        QStringLiteral("byte 43 (flash rate): 0x19 \u2192 0x07 (not a value this program "
+                       "writes: it reads it as 0x19)"),
+        QStringLiteral("byte 50 (INPUT 5 delay): 0x00 \u2192 0x0D (not a value this program "
+                       "writes: it reads it as 0x00)")};
+    const Run write = ctl({QStringLiteral("write"), path("fresh.json"), QStringLiteral("-d"),
+                           path("panel"), QStringLiteral("--verify"), QStringLiteral("-q")});
+    QCOMPARE(write.status, 5);
+    QVERIFY2(!write.err.contains(QStringLiteral("Verified")), qPrintable(write.err));
+    for (const QString& b : bytes)
+        QVERIFY2(write.err.contains(b + QLatin1Char('\n')), qPrintable(write.err));
+    const Run diff = ctl({QStringLiteral("diff"), path("fresh.json"), QStringLiteral("panel"),
+                          QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
+    QCOMPARE(diff.status, 1);
+    QCOMPARE(diff.out, bytes.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    const Run text =
+        ctl({QStringLiteral("show"), QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
+    QCOMPARE(text.status, 0);
+    for (const char* told :
+         {"Held by the panel, not known to this program", "flash rate 7: kept 250 ms",
+          "INPUT 5 delay 13: kept 0 s", " as the panel holds it; CRC-16 "})
+        QVERIFY2(text.out.contains(QLatin1String(told)), qPrintable(text.out));
 }
 
 // However writing fails, the exit status says so and an older file of the name stays whole.
@@ -743,6 +778,57 @@ void TestOrvexCtlEndToEnd::interruptedWriteClosesThePort() {
     const Run read =
         ctl({QStringLiteral("read"), QStringLiteral("-d"), path("panel"), QStringLiteral("-q")});
     QCOMPARE(read.status, 0); // neither the port nor its lock is held any more
+}
+
+// Paths that are no port, a device this user may not open and more ports than descriptors are
+// each named with why; the panels found are still listed, but a search that could not ask
+// every port given does not succeed.
+void TestOrvexCtlEndToEnd::findSaysWhatItCouldNotAsk() {
+    Sim sim(path("panel"), {});
+    QVERIFY(::mkfifo(path("fifo").toLocal8Bit().constData(), 0600) == 0);
+    put("file", "not a device");
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder")));
+    const Run r = ctl({QStringLiteral("find"), path("missing"), path("fifo"), path("panel"),
+                       path("file"), path("folder")});
+    QCOMPARE(r.status, 4);
+    QCOMPARE(r.out, path("panel") + QStringLiteral("\t-\taddress 1\t16 points\n"));
+    for (const QString& told :
+         {path("missing") + QStringLiteral(": No such file or directory\n"),
+          path("fifo") + QStringLiteral(": Inappropriate ioctl for device (a FIFO, not a serial "
+                                        "device)\n"),
+          path("file") + QStringLiteral(": Inappropriate ioctl for device (a regular file, not a "
+                                        "serial device)\n"),
+          path("folder") + QStringLiteral(": Is a directory (a directory, not a serial device)\n"),
+          QStringLiteral("orvexctl: 4 of the 5 ports could not be asked, each named above with "
+                         "why")})
+        QVERIFY2(r.err.contains(told), qPrintable(r.err));
+    QVERIFY(!r.err.contains(QStringLiteral("no panel answered")));
+    QVERIFY(!r.err.contains(QStringLiteral("Serial devices present"))); // advice for read
+    // 60 silent ports, of which a limit of 40 files lets about 17 open.
+    std::vector<std::unique_ptr<orvex::test::Pty>> ptys;
+    QStringList paths;
+    for (int i = 0; i < 60; ++i) {
+        ptys.push_back(std::make_unique<orvex::test::Pty>());
+        QVERIFY(ptys.back()->isValid());
+        paths << ptys.back()->path();
+    }
+    const Run limited =
+        shell(QStringLiteral("ulimit -n 40; \"$ORVEXCTL\" find ") + paths.join(QLatin1Char(' ')));
+    QCOMPARE(limited.status, 4);
+    QVERIFY2(limited.err.contains(QStringLiteral("its limit (ulimit -n) is 40")),
+             qPrintable(limited.err));
+    QVERIFY2(limited.err.contains(QStringLiteral(" of the 60 ports could not be asked")),
+             qPrintable(limited.err));
+    QVERIFY(limited.err.contains(QStringLiteral("orvexctl: no panel answered on ") + paths[0]));
+    if (::geteuid() != 0)
+        return;
+    // A device only root may open, asked as another user.
+    QVERIFY(::chmod(paths[0].toLocal8Bit().constData(), 0600) == 0);
+    const Run denied = shell(QStringLiteral("runuser -u nobody -- \"$ORVEXCTL\" find ") + paths[0]);
+    QCOMPARE(denied.status, 4);
+    QVERIFY2(denied.err.contains(QStringLiteral("not asked: ") + paths[0] +
+                                 QStringLiteral(": Permission denied\n")),
+             qPrintable(denied.err));
 }
 
 // Two panels and a silent line: the two are listed with their addresses and point counts, in

@@ -130,6 +130,7 @@ class TestPanelSim : public QObject {
     void ignored_data();
     void ignored();
     void writeSequenceRecovers();
+    void storesCodesOfItsOwn();
     void addressChange();
     void framing_data();
     void framing();
@@ -239,6 +240,24 @@ void TestPanelSim::write() {
     }
     QCOMPARE(h.all.notices.size(), std::size_t(1));
     QCOMPARE(QByteArray::fromStdString(h.all.notices[0]), "image " + hex(next, '\0'));
+}
+
+// --store: the bytes named hold their own values after a write, the rest what was sent.
+void TestPanelSim::storesCodesOfItsOwn() {
+    Options o = options(4);
+    o.stores = {{42, 0x07}, {49, 0x0D}};
+    Harness h(o);
+    const ConfigImage sent = sampleImage(100);
+    for (const Bytes& f : writeFrames(4, sent))
+        h.feed(f, 250ms);
+    ConfigImage held = sent;
+    held[42] = 0x07;
+    held[49] = 0x0D;
+    QCOMPARE(hex(h.sim.image()), hex(held));
+    QVERIFY(sent[42] != 0x07 || sent[49] != 0x0D);
+    const auto split = SplitReadReply(allReplies(h.feed(BuildReadRequest())));
+    QVERIFY(split);
+    QVERIFY(std::equal(held.begin(), held.end(), split->image.begin()));
 }
 
 void TestPanelSim::ignored_data() {
@@ -449,6 +468,8 @@ QString changes(const Settings& s) {
         out << QStringLiteral("trailing ") + QString::fromStdString(toHex(p.trailing));
     if (s.chatter)
         out << QStringLiteral("chatter %1").arg(s.chatter->count());
+    for (const auto& [at, value] : p.stores)
+        out << QStringLiteral("store %1=%2").arg(at + 1).arg(value, 2, 16, QLatin1Char('0'));
     if (s.device)
         out << QStringLiteral("device ") + QString::fromStdString(*s.device);
     if (s.link)
@@ -494,6 +515,10 @@ void TestPanelSim::commandLine_data() {
         << QStringList{QStringLiteral("--answer-reads=1"), QStringLiteral("--trailing"),
                        QStringLiteral("00C8"), QStringLiteral("--chatter=100")}
         << QStringLiteral("answer-reads 1, trailing 00c8, chatter 100");
+    QTest::newRow("codes of its own")
+        << QStringList{QStringLiteral("--store=43=07"), QStringLiteral("--store"),
+                       QStringLiteral("112=Ab")}
+        << QStringLiteral("store 43=07, store 112=ab");
     QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << QStringLiteral("help");
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << QStringLiteral("help");
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")}
@@ -568,6 +593,11 @@ void TestPanelSim::commandLineErrors_data() {
     QTest::newRow("trailing past two replies")
         << QStringList{QStringLiteral("--trailing=") + QString(474, QLatin1Char('0'))}
         << QStringLiteral("--trailing takes 1 to 236 bytes in hex");
+    for (const char* given : {"0=07", "113=07", "43", "43=7", "43=0g", "43=0707"})
+        QTest::newRow(given) << QStringList{QStringLiteral("--store=") + QLatin1String(given)}
+                             << QStringLiteral("--store takes BYTE=HH, an image byte 1..112 and "
+                                               "its value in two hex digits, not '%1'")
+                                    .arg(QLatin1String(given));
     QTest::newRow("image too short") << QStringList{QStringLiteral("--image"), digits}
                                      << QStringLiteral("--image takes 224 hex digits");
     QTest::newRow("image not hex")

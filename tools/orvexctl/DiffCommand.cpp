@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "ExitFor.h"
 #include "FileArguments.h"
+#include "HeldBytes.h"
 #include "Report.h"
 
 namespace orvex::ctl {
@@ -37,7 +38,7 @@ int diffCommand(const QStringList& args, PortSettings& settings) {
             return *status;
         sides[i] = std::get<ConfigFile>(loaded);
     }
-    const QStringList diff = differences(sides[0], sides[1]);
+    const QStringList diff = differences(sides[0], sides[1]) + heldDifferences(sides[0], sides[1]);
     for (const QString& d : diff)
         print(d + QLatin1Char('\n'));
     // Said apart from the differences, which alone go to standard output.

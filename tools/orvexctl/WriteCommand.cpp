@@ -4,6 +4,7 @@
 #include "Command.h"
 #include "ExitFor.h"
 #include "FileArguments.h"
+#include "HeldBytes.h"
 #include "Report.h"
 
 namespace orvex::ctl {
@@ -55,10 +56,13 @@ int writeCommand(const QStringList& args, PortSettings& settings) {
     const Outcome read = session.read(back, c.parser.isSet(c.once));
     if (!read.ok())
         return exitFor(read);
-    // The same comparison as "diff FILE panel", with the address the write went to.
+    // The same comparison as "diff FILE panel", with the address the write went to, and the
+    // bytes that were sent rather than those the file was read as.
     ConfigFile written = config;
     written.address = to;
-    if (const QStringList diff = differences(written, back); !diff.isEmpty()) {
+    written.readImage.reset();
+    if (const QStringList diff = differences(written, back) + heldDifferences(written, back);
+        !diff.isEmpty()) {
         for (const QString& d : diff)
             tell(d + QLatin1Char('\n'));
         return fail(kNoAnswer,

@@ -31,6 +31,7 @@ enum Code : int {
     kAnswerReads,
     kTrailing,
     kChatter,
+    kStore,
     kVersion,
     kHelp,
 };
@@ -51,6 +52,7 @@ constexpr option kOptions[] = {
     {"answer-reads", required_argument, nullptr, kAnswerReads},
     {"trailing", required_argument, nullptr, kTrailing},
     {"chatter", required_argument, nullptr, kChatter},
+    {"store", required_argument, nullptr, kStore},
     {"version", no_argument, nullptr, kVersion},
     {"help", no_argument, nullptr, kHelp},
     {nullptr, 0, nullptr, 0},
@@ -137,6 +139,9 @@ class Parser {
             number(name, 10, 60000,
                    [&](int v) { settings_.chatter = std::chrono::milliseconds{v}; });
             break;
+        case kStore:
+            store(name);
+            break;
         case kAddress:
             number(name, kMinBusAddress, kMaxBusAddress,
                    [&](int v) { p.address = static_cast<std::uint8_t>(v); });
@@ -214,6 +219,20 @@ class Parser {
             settings_.panel.trailing = *bytes;
         else
             error_ = name + " takes 1 to " + std::to_string(kMaxTrailing) + " bytes in hex";
+    }
+
+    // "43=07": image byte 43, as the line numbers them, holds 07 after every write.
+    void store(const std::string& name) {
+        const std::string text = optarg;
+        const std::size_t eq = text.find('=');
+        const auto at = parseWholeNumber(text.substr(0, eq), 1, int(kImageSize));
+        const std::optional<Bytes> value =
+            eq == std::string::npos ? std::nullopt : fromHex(text.substr(eq + 1));
+        if (at && value && value->size() == 1)
+            settings_.panel.stores.emplace_back(std::size_t(*at - 1), value->front());
+        else
+            error_ = name + " takes BYTE=HH, an image byte 1.." + std::to_string(kImageSize) +
+                     " and its value in two hex digits, not '" + text + "'";
     }
 
     std::vector<std::string> args_;
@@ -297,6 +316,9 @@ std::string Usage() {
            "                      a second device would (1 to 236 bytes)\n"
            "  --chatter MS        every MS ms (10 to 60000), send 20 bytes that are no frame,\n"
            "                      as a GPS or another bus master on the line would\n"
+           "  --store BYTE=HH     after every write, hold HH at image byte BYTE (1 to 112)\n"
+           "                      whatever was sent, as a panel that stores a code of its\n"
+           "                      own; may be given again for other bytes\n"
            "\n"
            "An option's value follows it either as the next argument or after '=', as in\n"
            "--address=5. Long names may be shortened while they stay unambiguous.\n"

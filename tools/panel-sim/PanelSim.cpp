@@ -139,6 +139,8 @@ void PanelSim::handleWrite(const WriteFrame& w, const Bytes& f, Output& out) {
     }
     nextWriteFrame_ = 1;
     image_ = pending_;
+    for (const auto& [at, value] : options_.stores)
+        image_[at] = value;
     out.notices.push_back("image " + toHex(image_));
     if (!options_.ackEveryFrame)
         sendAck(out);

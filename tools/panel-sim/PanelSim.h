@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex::sim {
@@ -40,6 +41,9 @@ struct Options {
     std::optional<int> answerReads;
     // Bytes sent after each read reply, as a stray byte, or a second device, would.
     Bytes trailing;
+    // Image bytes (0-based) that hold a value of their own after every write, as a panel that
+    // stores a code other than the one it was sent.
+    std::vector<std::pair<std::size_t, std::uint8_t>> stores;
 };
 
 // One piece of output, sent after `gap` of idle line following the previous piece.
