@@ -824,7 +824,9 @@ void TestOrvexCtlEndToEnd::findSaysWhatItCouldNotAsk() {
         return;
     // A device only root may open, asked as another user.
     QVERIFY(::chmod(paths[0].toLocal8Bit().constData(), 0600) == 0);
-    const Run denied = shell(QStringLiteral("runuser -u nobody -- \"$ORVEXCTL\" find ") + paths[0]);
+    installForNobody();
+    const Run denied =
+        shell(QStringLiteral("runuser -u nobody -- \"$D/bin/orvexctl\" find ") + paths[0]);
     QCOMPARE(denied.status, 4);
     QVERIFY2(denied.err.contains(QStringLiteral("not asked: ") + paths[0] +
                                  QStringLiteral(": Permission denied\n")),
