@@ -28,8 +28,10 @@ void nameApplication() {
 Startup::Startup(QApplication& app) {
     nameApplication();
     QApplication::setWindowIcon(windowIcon());
-    useDesignFont(bundledFontFolder());
+    // The style first: setting one brings back the system's fonts for menus, message boxes
+    // and lists, which the design font then replaces.
     useFocusRing();
+    useDesignFont(bundledFontFolder());
     quitOnTerminationSignals(app);
     store_ = openUserSettings();
     program_ = std::make_unique<Program>(*store_, messages_, RecoveryFolder::standardFolder());

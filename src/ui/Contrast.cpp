@@ -18,6 +18,22 @@ double leastContrast(const QColor& c, std::span<const QColor> backgrounds) {
     return least;
 }
 
+// The contrast of `c` with the background it contrasts most with.
+double mostContrast(const QColor& c, std::span<const QColor> backgrounds) {
+    double most = 1.0;
+    for (const QColor& b : backgrounds)
+        most = std::max(most, contrastRatio(c, b));
+    return most;
+}
+
+QColor mix(const QColor& from, const QColor& to, double t) {
+    const QColor a = from.toRgb();
+    const QColor b = to.toRgb();
+    const auto channel = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
+    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()),
+                  channel(a.blue(), b.blue()), a.alpha());
+}
+
 } // namespace
 
 double relativeLuminance(const QColor& c) {
@@ -39,6 +55,19 @@ QColor focusColour(const QColor& preferred, std::span<const QColor> backgrounds)
         if (leastContrast(c, backgrounds) >= kFocusContrast)
             return c;
     return leastContrast(black, backgrounds) >= leastContrast(white, backgrounds) ? black : white;
+}
+
+QColor fadedToward(const QColor& text, std::span<const QColor> backgrounds, double most) {
+    if (backgrounds.empty() || mostContrast(text, backgrounds) <= most)
+        return text;
+    // Contrast falls as the colour nears the background; a byte is the step that shows.
+    double near = 0.0; // contrasts too much
+    double far = 1.0;
+    while ((far - near) * 255.0 > 0.5) {
+        const double t = (near + far) / 2.0;
+        (mostContrast(mix(text, backgrounds[0], t), backgrounds) <= most ? far : near) = t;
+    }
+    return mix(text, backgrounds[0], far);
 }
 
 } // namespace orvex

@@ -21,4 +21,13 @@ inline constexpr double kFocusContrast = 3.0;
 // else whichever of the two contrasts best with the one it contrasts least with.
 [[nodiscard]] QColor focusColour(const QColor& preferred, std::span<const QColor> backgrounds);
 
+// The most a disabled caption contrasts with what it is drawn on: faint enough that it cannot be
+// taken for an enabled one, which contrasts at least 4.5:1, whatever the font engine's grey.
+inline constexpr double kDisabledContrast = 2.0;
+
+// `text` where it contrasts at most `most` with each of `backgrounds`, else the colour between it
+// and the first background that does, as near `text` as can be (that background where none does).
+[[nodiscard]] QColor fadedToward(const QColor& text, std::span<const QColor> backgrounds,
+                                 double most);
+
 } // namespace orvex

@@ -1,5 +1,6 @@
 #include "InputPages.h"
 
+#include "DisabledTabs.h"
 #include "EditableList.h"
 #include "InputProperties.h"
 #include "Layout.h"
@@ -85,6 +86,7 @@ InputPages::InputPages(PanelEditor& panel, QWidget* parent)
     tabs_->setDrawBase(true);
     tabs_->setExpanding(true);
     tabs_->setGeometry(twRect(0, 0, kContainerWidth, kTabRowHeight));
+    fadeDisabledTabs(*tabs_);
     for (int p = 0; p < kPageCount; ++p) {
         tabs_->addTab(QLatin1String(kPages[p].tab));
         buildPage(p);

@@ -3,12 +3,15 @@
 // as the port in ORVEX_HANGUP_COM. Ctrl+R reads the panel, as an engineer would.
 #include "CaptionFit.h"
 #include "Fonts.h"
+#include "Ink.h"
+#include "InputPages.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
 #include "Program.h"
 #include "RecordingSink.h"
 #include "SetupDialog.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -55,6 +58,7 @@ class TestWineWindow : public QObject {
     void init();
     void captionsFitOnWindows();
     void noWindowScrollBarsAtTheDefaultSize();
+    void textIsDarkAndDisabledTabsFaint();
     void readsThePanelOnItsComPort();
     void reportsALineLostMidRead();
 
@@ -116,6 +120,20 @@ void TestWineWindow::noWindowScrollBarsAtTheDefaultSize() {
     qInfo("%s", qPrintable(sizes));
     QVERIFY2(!scroll->verticalScrollBar()->isVisible(), qPrintable(sizes));
     QVERIFY2(!scroll->horizontalScrollBar()->isVisible(), qPrintable(sizes));
+}
+
+// As Windows' font engine draws them: labels as dark as on Linux, and at 24 points the disabled
+// tabs (from the third) plainly fainter than the enabled second one and than any label.
+void TestWineWindow::textIsDarkAndDisabledTabsFaint() {
+    Running r(*store_);
+    r.window.findChild<QAbstractButton*>(QStringLiteral("OptNoInput24"))->click();
+    r.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r.window));
+    QCOMPARE(test::lightText(&r.window), QString());
+    QTabBar& tabs = *r.window.pages()->tabBar();
+    QVERIFY(tabs.isTabEnabled(1));
+    QVERIFY(!tabs.isTabEnabled(2));
+    QCOMPARE(test::unfadedTabs(&r.window, tabs, 1), QString());
 }
 
 void TestWineWindow::usePort(const char* variable) {

@@ -13,6 +13,8 @@ class TestContrast : public QObject {
     void ratio();
     void focusColour_data();
     void focusColour();
+    void fadedToward_data();
+    void fadedToward();
 };
 
 void TestContrast::ratio_data() {
@@ -71,6 +73,46 @@ void TestContrast::focusColour() {
     const std::array<QColor, 2> backgrounds{first, second};
     const QColor chosen = orvex::focusColour(preferred, backgrounds);
     QTEST(chosen, "chosen");
+}
+
+void TestContrast::fadedToward_data() {
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("first");
+    QTest::addColumn<QColor>("second");
+    QTest::addColumn<bool>("kept");
+    const QColor window(0xEF, 0xEF, 0xEF);
+    const QColor face(0xF0, 0xF0, 0xF0);
+    // Fusion's disabled grey is already faint; Windows' grey text is not.
+    QTest::newRow("Fusion's grey") << QColor(190, 190, 190) << window << window << true;
+    QTest::newRow("Windows' grey") << QColor(0x6D, 0x6D, 0x6D) << face << window << false;
+    QTest::newRow("black") << QColor(Qt::black) << face << window << false;
+    QTest::newRow("white on a dark face")
+        << QColor(Qt::white) << QColor(0x35, 0x35, 0x35) << QColor(0x35, 0x35, 0x35) << false;
+    QTest::newRow("the background itself") << window << window << face << true;
+}
+
+// A colour is kept where it is faint enough, else brought toward the first background only as
+// far as the contrast needs: by a byte more it would still contrast too much.
+void TestContrast::fadedToward() {
+    QFETCH(QColor, text);
+    QFETCH(QColor, first);
+    QFETCH(QColor, second);
+    const std::array<QColor, 2> backgrounds{first, second};
+    const QColor faded = orvex::fadedToward(text, backgrounds, kDisabledContrast);
+    const auto most = [&backgrounds](const QColor& c) {
+        return std::max(contrastRatio(c, backgrounds[0]), contrastRatio(c, backgrounds[1]));
+    };
+    QVERIFY2(most(faded) <= kDisabledContrast, qPrintable(faded.name()));
+    QFETCH(bool, kept);
+    if (kept) {
+        QCOMPARE(faded, text);
+        return;
+    }
+    // Between the text and the background, a byte short of the colour that is faint enough.
+    const int step = faded.red() > text.red() ? -1 : 1;
+    const QColor darker(faded.red() + step, faded.green() + step, faded.blue() + step);
+    QVERIFY2(most(darker) > kDisabledContrast, qPrintable(faded.name()));
+    QVERIFY((faded.red() - text.red()) * (first.red() - faded.red()) >= 0);
 }
 
 QTEST_APPLESS_MAIN(TestContrast)
