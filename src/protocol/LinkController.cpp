@@ -237,10 +237,11 @@ std::optional<LinkController::Outcome> LinkController::receive(bool dataReceived
     Bytes buffer;
     if (dataReceived) {
         sleeper_.sleepMs(kReceivePauseMs);
-        buffer = port_.readAll();
-        // A notification held back meanwhile was for bytes this read has taken: replaying it
-        // would only pause again, and a line that keeps talking would never let go.
+        // A notification held back during the pause is for bytes the read below takes:
+        // replaying it would only pause again, and a line that keeps talking would never let
+        // go. One that comes from within the read is for bytes it may not have taken, and stays.
         deferredData_ = false;
+        buffer = port_.readAll();
         noteArrival(buffer.size());
     }
     return acceptReply(buffer);

@@ -523,8 +523,12 @@ void World::onShown(LinkMessage m, const std::string& detail) {
         const std::string lead = failureReason.empty() ? said : failureReason + "\n" + said;
         FUZZ_REQUIRE(detail.rfind(lead, 0) == 0,
                      name + " tells the port's failure during it, then what to check");
-        FUZZ_REQUIRE(m == LinkMessage::UploadFail ||
-                         detail.ends_with(", and " + host.addressAdvice() + "."),
+        // With nothing come, the cable and power lead the checks; with bytes come (told before
+        // it), the address and another talker on the line.
+        const std::string advice = host.addressAdvice();
+        FUZZ_REQUIRE(m == LinkMessage::UploadFail || detail.ends_with(", and " + advice + ".") ||
+                         detail.ends_with(" Check " + advice +
+                                          ", and that no other device talks on this line."),
                      name + " ends with where the host sends the user to check the address");
     } else if (!isPortFailure(m) && m != LinkMessage::InvalidAddress) {
         FUZZ_REQUIRE(detail.empty(), name + " has no detail");
