@@ -812,14 +812,17 @@ void TestOrvexCtlEndToEnd::findSaysWhatItCouldNotAsk() {
         QVERIFY(ptys.back()->isValid());
         paths << ptys.back()->path();
     }
-    const Run limited =
-        shell(QStringLiteral("ulimit -n 40; \"$ORVEXCTL\" find ") + paths.join(QLatin1Char(' ')));
-    QCOMPARE(limited.status, 4);
-    QVERIFY2(limited.err.contains(QStringLiteral("its limit (ulimit -n) is 40")),
-             qPrintable(limited.err));
-    QVERIFY2(limited.err.contains(QStringLiteral(" of the 60 ports could not be asked")),
-             qPrintable(limited.err));
-    QVERIFY(limited.err.contains(QStringLiteral("orvexctl: no panel answered on ") + paths[0]));
+    // The sanitizers' runtime needs descriptors of its own (see lockFilesAndLimitsGetAdvice).
+    if (!kSanitized) {
+        const Run limited = shell(QStringLiteral("ulimit -n 40; \"$ORVEXCTL\" find ") +
+                                  paths.join(QLatin1Char(' ')));
+        QCOMPARE(limited.status, 4);
+        QVERIFY2(limited.err.contains(QStringLiteral("its limit (ulimit -n) is 40")),
+                 qPrintable(limited.err));
+        QVERIFY2(limited.err.contains(QStringLiteral(" of the 60 ports could not be asked")),
+                 qPrintable(limited.err));
+        QVERIFY(limited.err.contains(QStringLiteral("orvexctl: no panel answered on ") + paths[0]));
+    }
     if (::geteuid() != 0)
         return;
     // A device only root may open, asked as another user.
