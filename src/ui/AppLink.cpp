@@ -1,17 +1,21 @@
 #include "AppLink.h"
 
 #include "BusAddress.h"
+#include "Dialogs.h"
 #include "FileCommands.h"
 #include "MainWindow.h"
 #include "Messages.h"
 #include "NotifyingPort.h"
 #include "Numbers.h"
+#include "PortPlatform.h"
 #include "PortSettings.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace orvex {
 namespace {
@@ -76,10 +80,58 @@ void AppLink::portChoiceStored() {
 void AppLink::write() {
     if (const std::optional<ConfigImage> image = window_.encodeForWrite()) {
         // A write asked for while another waits is ignored and sends nothing.
-        if (controller_->state() == LinkState::Idle)
+        if (controller_->state() == LinkState::Idle) {
+            if (const std::optional<Panel> panel = target(); panel && !mayReplace(*panel))
+                return;
             sent_ = window_.state().snapshot();
+        }
         controller_->write(window_.state().currentAddress(), *image);
     }
+}
+
+// The port open, or the one the setting names, as the next command opens it.
+std::optional<AppLink::Panel> AppLink::target() const {
+    Panel p;
+    p.address = window_.state().currentAddress();
+    if (port_.isOpen()) {
+        p.port = controller_->openedPort();
+        p.device = port_.device();
+    } else if (const std::optional<int> n = parsePortNumber(settings_.commPort())) {
+        p.port = *n;
+    } else {
+        return std::nullopt;
+    }
+    if (p.device.empty())
+        p.device = settings_.devicePathForPort(p.port).toStdString();
+    return p;
+}
+
+bool AppLink::seen(const Panel& panel) const {
+    return std::any_of(seen_.begin(), seen_.end(), [&](const Panel& s) {
+        return s.address == panel.address &&
+               (s.device == panel.device ||
+                sameDevice(QString::fromStdString(s.device), QString::fromStdString(panel.device)));
+    });
+}
+
+// Added around the write: a panel whose configuration nobody has seen in this run is not
+// replaced by the window's (its defaults, at a fresh start) without a question. Once read, or
+// once the user has chosen to write to it, it is written to as before.
+bool AppLink::mayReplace(const Panel& panel) {
+    if (seen(panel))
+        return true;
+    const QString name = QStringLiteral("the panel at address %1 on %2")
+                             .arg(panel.address)
+                             .arg(QString::fromStdString(comPortName(panel.port, panel.device)));
+    const Dialogs::Confirmation question{
+        QStringLiteral("Replace the whole configuration of %1 with what is on screen?").arg(name),
+        QStringLiteral("It has not been read since orvex-config started. Everything it holds now "
+                       "is lost. ReadConfig. shows what it holds without changing it."),
+        QStringLiteral("Write")};
+    if (!window_.files().dialogs().confirm(&window_, question))
+        return false;
+    seen_.push_back(panel);
+    return true;
 }
 
 void AppLink::changeAddress() {
@@ -105,8 +157,11 @@ void AppLink::stop() {
 void AppLink::finished(const LinkOutcome& o) {
     if (o.message == LinkMessage::Ignored)
         return;
-    if (o.reply)
+    if (o.reply) {
         window_.DecodeConfiguration(o.reply->address, o.reply->image);
+        if (const std::optional<Panel> panel = target(); panel && !seen(*panel))
+            seen_.push_back(*panel);
+    }
     // What is on screen is now what the panel holds: nothing to lose on closing. A write was
     // encoded when it began; what was edited, undone or opened during its wait was not sent.
     const std::optional<PanelEditor::Snapshot> sent = std::exchange(sent_, std::nullopt);
@@ -115,7 +170,11 @@ void AppLink::finished(const LinkOutcome& o) {
                            *sent == window_.state().snapshot())))
         matchPanel();
     if (o.newAddress) {
+        // A panel seen is the same panel at its new address.
+        const std::optional<Panel> before = target();
         window_.state().setCurrentAddress(*o.newAddress);
+        if (const std::optional<Panel> after = target(); before && after && seen(*before))
+            seen_.push_back(*after);
         // The frame has left; a panel answers an address change with nothing.
         return tell(o.message, "The panel does not confirm an address change: \"ReadConfig.\" "
                                "shows the address it now answers with.");

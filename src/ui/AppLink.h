@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace orvex {
 
@@ -48,14 +50,29 @@ class AppLink : public QObject, public LinkHost, public Clock {
     void start() override;
     void stop() override;
 
+    // A panel, by the device it is on and the address it answers to.
+    struct Panel {
+        int port = 0;
+        std::string device;
+        std::uint8_t address = 0;
+    };
+    // The panel a command now would go to; none when the port setting names no port.
+    [[nodiscard]] std::optional<Panel> target() const;
+
   private:
     void write();
+    // Whether a write may replace what `panel` holds: it was read in this run, or the user says
+    // so when asked.
+    bool mayReplace(const Panel& panel);
+    [[nodiscard]] bool seen(const Panel& panel) const;
     void changeAddress();
     void tell(LinkMessage m, const std::string& detail);
     void matchPanel();
 
     // What the write under way sent: the panel holds it once the write is acknowledged.
     std::optional<PanelEditor::Snapshot> sent_;
+    // The panels read in this run, or that the user chose to write to unread.
+    std::vector<Panel> seen_;
 
     MainConfigWindow& window_;
     SerialPort& port_;

@@ -128,4 +128,17 @@ Dialogs::KeptWork ModalDialogs::askRestore(QWidget* parent, const QDateTime& kep
     return box.clickedButton() == restore ? KeptWork::Restore : KeptWork::Discard;
 }
 
+// Cancel is the default and what Escape and the close box choose: Enter alone goes nowhere.
+bool ModalDialogs::confirm(QWidget* parent, const Confirmation& q) {
+    QMessageBox box(QMessageBox::Warning, kCaption, q.text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(q.detail);
+    QPushButton* go = box.addButton(q.go, QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == go;
+}
+
 } // namespace orvex

@@ -20,6 +20,8 @@ class ScriptedDialogs : public orvex::Dialogs {
     int restoreAsked = 0;
     QDateTime keptAt;
     QString keptFile;
+    bool goAhead = true; // the answer to every confirmation
+    QList<Confirmation> confirmations;
 
     QString fileToOpen(QWidget*) override { return openPath; }
     QString fileToSave(QWidget*, const QString& suggested, bool) override {
@@ -44,5 +46,9 @@ class ScriptedDialogs : public orvex::Dialogs {
         keptAt = kept;
         keptFile = file;
         return keptWork;
+    }
+    bool confirm(QWidget*, const Confirmation& question) override {
+        confirmations << question;
+        return goAhead;
     }
 };

@@ -486,6 +486,7 @@ void TestLayout::menus() {
                       QStringLiteral("mnuEdit \"Edit\": mnuUndo \"Undo\" disabled, "
                                      "mnuRedo \"Redo\" disabled"),
                       QStringLiteral("mnuComSetting \"Communication Setting\""),
+                      QStringLiteral("mnuFindPanel \"Find Panel…\""),
                       QStringLiteral("mnuReadWrite \"Read/WriteConfig\": "
                                      "mnuDownload \"WriteConfig.\", mnuUpload \"ReadConfig.\""),
                   }));
