@@ -76,6 +76,21 @@ void AppLink::portChoiceStored() {
     controller_->releasePort();
 }
 
+void AppLink::releasePortIfIdle() {
+    if (port_.isOpen() && controller_->state() == LinkState::Idle)
+        controller_->releasePort();
+}
+
+void AppLink::panelAddressChanged(const QString& device, int from, int to) {
+    const std::optional<Panel> before = target();
+    if (!before || before->address != from ||
+        !sameDevice(QString::fromStdString(before->device), device))
+        return;
+    window_.state().setCurrentAddress(static_cast<std::uint8_t>(to));
+    if (const std::optional<Panel> after = target(); after && seen(*before))
+        seen_.push_back(*after);
+}
+
 // Encoding may show its own message first, whatever the link is doing.
 void AppLink::write() {
     if (const std::optional<ConfigImage> image = window_.encodeForWrite()) {

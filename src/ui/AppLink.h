@@ -40,6 +40,12 @@ class AppLink : public QObject, public LinkHost, public Clock {
     // Setup stored a port choice: a port other than the open one is closed once the link is
     // idle, so that the next command goes to the port chosen.
     void portChoiceStored();
+    // Another conversation wants the ports: the open one is closed while the link is idle, and
+    // opened again by the next command.
+    void releasePortIfIdle();
+    // A panel on `device` was given another address outside the window: if it is the one the
+    // window talks to, the current address follows, and a panel seen stays seen.
+    void panelAddressChanged(const QString& device, int from, int to);
 
     CommPortSetting commPortSetting() const override;
     void finished(const LinkOutcome& outcome) override;
