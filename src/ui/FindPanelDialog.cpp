@@ -192,6 +192,8 @@ void FindPanelDialog::cancel() {
 void FindPanelDialog::showProgress() {
     const int ms = int(std::min<qint64>(clock_.elapsed(), kLimitMs));
     progress_->setValue(ms);
+    progress_->setFormat(
+        QStringLiteral("%1 s of %2 s").arg(ms / 1000.0, 0, 'f', 1).arg(kLimitMs / 1000));
     tell(QStringLiteral("Searching %1 ports at once: %2 s of at most %3 s.")
              .arg(asked_)
              .arg(ms / 1000.0, 0, 'f', 1)
@@ -210,6 +212,8 @@ void FindPanelDialog::showResults(const panel::SearchResults& found) {
         if (!r.panel)
             addRow(r, present);
     progress_->setValue(kLimitMs);
+    progress_->setFormat(
+        QStringLiteral("Done in %1 s").arg(double(clock_.elapsed()) / 1000.0, 0, 'f', 1));
     const auto counted = [](qsizetype n, const char* one) {
         return QStringLiteral("%1 %2%3")
             .arg(n)

@@ -220,7 +220,7 @@ void TestPanelSearch::cancelStopsTheSearch() {
     test::Pty silent[2];
     QVERIFY(silent[0].isValid() && silent[1].isValid());
     bool cancel = false;
-    QTimer::singleShot(2000, [&] { cancel = true; });
+    QTimer::singleShot(2000, Qt::PreciseTimer, [&] { cancel = true; });
     QElapsedTimer t;
     t.start();
     const SearchResults found =
