@@ -9,10 +9,13 @@
 #include "Numbers.h"
 #include "PortPlatform.h"
 #include "PortSettings.h"
+#include "Report.h"
+#include "Session.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -35,13 +38,14 @@ MessageSink::Icon iconOf(LinkMessageKind kind) {
 } // namespace
 
 AppLink::AppLink(MainConfigWindow& window, SerialPort& port, Sleeper& sleeper,
-                 const PortSettings& settings, OpenSetup openSetup, QObject* parent)
+                 PortSettings& settings, OpenSetup openSetup, QObject* parent)
     : QObject(parent), window_(window), port_(port), settings_(settings),
       openSetup_(std::move(openSetup)),
       controller_(std::make_unique<LinkController>(port, sleeper, *this, *this)) {
     LinkController* c = controller_.get();
     connect(window.readAction(), &QAction::triggered, this, [c] { c->read(); });
     connect(window.writeAction(), &QAction::triggered, this, &AppLink::write);
+    connect(window.compareAction(), &QAction::triggered, this, &AppLink::compareWithPanel);
     connect(window.changeButton(), &QPushButton::clicked, this, &AppLink::changeAddress);
     connect(window.timer(), &QTimer::timeout, this, [c] { c->onTimerTick(); });
     connect(window.setupAction(), &QAction::triggered, this, [this] {
@@ -104,6 +108,61 @@ void AppLink::write() {
     }
 }
 
+namespace {
+
+// "INPUT 5 contact: NC → NO" as the window says it: "INPUT 5 contact: panel NC, here NO".
+QString inTheWindowsWords(const QString& difference) {
+    static const QRegularExpression change(QStringLiteral("^(.*): (.*) \u2192 (.*)$"));
+    const QRegularExpressionMatch m = change.match(difference);
+    if (!m.hasMatch())
+        return difference;
+    return QStringLiteral("%1: panel %2, here %3").arg(m.captured(1), m.captured(2), m.captured(3));
+}
+
+} // namespace
+
+// Through a conversation of its own on the port the next command would open, as orvexctl diff
+// reads a panel, so that the window's link and what is on screen are left alone.
+void AppLink::compareWithPanel() {
+    if (controller_->state() != LinkState::Idle)
+        return;
+    const std::optional<Panel> panel = target();
+    releasePortIfIdle();
+    files::ConfigFile read;
+    window_.setCursor(Qt::BusyCursor);
+    const panel::Outcome o =
+        panel::Session(settings_, panel::PortChoice{}).read(read, /*once=*/false);
+    window_.unsetCursor();
+    if (!o.ok()) {
+        tell(o.message, o.detail.toStdString());
+        if (isPortFailure(o.message) && openSetup_)
+            openSetup_();
+        return;
+    }
+    // Seen, when it answered from the address a write would go to.
+    if (panel && read.address == panel->address && !seen(*panel))
+        seen_.push_back(*panel);
+    const QStringList differ = files::differences(read, window_.files().configuration());
+    QStringList lines;
+    for (const QString& d : differ)
+        lines << inTheWindowsWords(d);
+    const QString where =
+        panel ? QStringLiteral("The panel at address %1 on %2")
+                    .arg(read.address)
+                    .arg(QString::fromStdString(comPortName(panel->port, panel->device)))
+              : QStringLiteral("The panel");
+    if (lines.isEmpty())
+        return window_.messages().show(MessageSink::Icon::Information,
+                                       QStringLiteral("The panel holds what is on screen."),
+                                       where + QStringLiteral(" was read twice, alike."));
+    window_.messages().show(
+        MessageSink::Icon::Information,
+        lines.size() == 1 ? QStringLiteral("The panel differs from what is on screen in 1 place.")
+                          : QStringLiteral("The panel differs from what is on screen in %1 places.")
+                                .arg(lines.size()),
+        where + QStringLiteral(":\n") + lines.join(QLatin1Char('\n')));
+}
+
 // The port open, or the one the setting names, as the next command opens it.
 std::optional<AppLink::Panel> AppLink::target() const {
     Panel p;
@@ -141,12 +200,21 @@ bool AppLink::mayReplace(const Panel& panel) {
     const Dialogs::Confirmation question{
         QStringLiteral("Replace the whole configuration of %1 with what is on screen?").arg(name),
         QStringLiteral("It has not been read since orvex-config started. Everything it holds now "
-                       "is lost. ReadConfig. shows what it holds without changing it."),
-        QStringLiteral("Write")};
-    if (!window_.files().dialogs().confirm(&window_, question))
+                       "is lost. Compare First reads it and lists how it differs from what is on "
+                       "screen, changing nothing."),
+        QStringLiteral("Write"), QStringLiteral("Compare First")};
+    switch (window_.files().dialogs().confirm(&window_, question)) {
+    case Dialogs::Answer::Go:
+        seen_.push_back(panel);
+        return true;
+    case Dialogs::Answer::Otherwise:
+        // What it would replace, told; the write is then the user's to choose again.
+        compareWithPanel();
         return false;
-    seen_.push_back(panel);
-    return true;
+    case Dialogs::Answer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void AppLink::changeAddress() {
@@ -225,6 +293,7 @@ void AppLink::tell(LinkMessage m, const std::string& detail) {
 void AppLink::transferActive(bool active) {
     // A write does nothing while a transfer is under way; a read starts in any state.
     window_.writeAction()->setEnabled(!active);
+    window_.compareAction()->setEnabled(!active);
     if (active)
         window_.setCursor(Qt::BusyCursor);
     else

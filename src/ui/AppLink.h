@@ -26,8 +26,8 @@ class AppLink : public QObject, public LinkHost, public Clock {
     Q_OBJECT
   public:
     using OpenSetup = std::function<void()>;
-    AppLink(MainConfigWindow& window, SerialPort& port, Sleeper& sleeper,
-            const PortSettings& settings, OpenSetup openSetup, QObject* parent = nullptr);
+    AppLink(MainConfigWindow& window, SerialPort& port, Sleeper& sleeper, PortSettings& settings,
+            OpenSetup openSetup, QObject* parent = nullptr);
     ~AppLink() override;
 
     LinkController& controller() { return *controller_; }
@@ -67,6 +67,9 @@ class AppLink : public QObject, public LinkHost, public Clock {
 
   private:
     void write();
+    // Reads the panel with the vote and tells how it differs from what is on screen, which it
+    // leaves as it is.
+    void compareWithPanel();
     // Whether a write may replace what `panel` holds: it was read in this run, or the user says
     // so when asked.
     bool mayReplace(const Panel& panel);
@@ -82,7 +85,7 @@ class AppLink : public QObject, public LinkHost, public Clock {
 
     MainConfigWindow& window_;
     SerialPort& port_;
-    const PortSettings& settings_;
+    PortSettings& settings_;
     OpenSetup openSetup_;
     std::unique_ptr<LinkController> controller_;
 };

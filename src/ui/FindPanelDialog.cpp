@@ -326,8 +326,8 @@ void FindPanelDialog::changeAddress() {
         QStringLiteral("The panel then answers at address %1 only. Its configuration is not "
                        "changed.")
             .arg(to),
-        QStringLiteral("Change Address")};
-    if (!dialogs_.confirm(this, question))
+        QStringLiteral("Change Address"), QString()};
+    if (dialogs_.confirm(this, question) != Dialogs::Answer::Go)
         return;
     emit portsWanted();
     panel::Outcome sent;

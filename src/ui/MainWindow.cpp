@@ -147,6 +147,7 @@ constexpr struct {
     // platforms' standard keys, so that no habit replaces a panel's configuration.
     {"Read/WriteConfig", "mnuReadWrite", 'R', "WriteConfig.", "mnuDownload", 'W', "Ctrl+Shift+D"},
     {"Read/WriteConfig", "mnuReadWrite", 'R', "ReadConfig.", "mnuUpload", 'R', "Ctrl+R"},
+    {"Read/WriteConfig", "mnuReadWrite", 'R', "Compare with Panel", "mnuCompare", 'C', ""},
 };
 
 // The caption with its first `key` marked as the mnemonic.
@@ -326,6 +327,7 @@ void MainConfigWindow::buildMenus() {
     mnuDownload_ = entry("mnuDownload");
     mnuUpload_ = entry("mnuUpload");
     mnuFindPanel_ = entry("mnuFindPanel");
+    mnuCompare_ = entry("mnuCompare");
     highlightReadOnOpening(menuBar()->findChild<QMenu*>(QStringLiteral("mnuReadWrite")));
     buildEditMenu();
 }

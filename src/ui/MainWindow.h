@@ -58,6 +58,7 @@ class MainConfigWindow : public QMainWindow {
     QAction* writeAction() const { return mnuDownload_; }
     QAction* setupAction() const { return mnuComSetting_; }
     QAction* findPanelAction() const { return mnuFindPanel_; }
+    QAction* compareAction() const { return mnuCompare_; }
     QPushButton* changeButton() const { return command1_; }
     QLineEdit* currentAddressBox() const { return textAddrNow_; }
     QLineEdit* newAddressBox() const { return textAddrNew_; }
@@ -120,6 +121,7 @@ class MainConfigWindow : public QMainWindow {
     QAction* mnuDownload_ = nullptr;
     QAction* mnuComSetting_ = nullptr;
     QAction* mnuFindPanel_ = nullptr;
+    QAction* mnuCompare_ = nullptr;
     QTimer* timer1_ = nullptr;
     EditHistory* history_ = nullptr;
     FileCommands* files_ = nullptr;

@@ -20,7 +20,8 @@ class ScriptedDialogs : public orvex::Dialogs {
     int restoreAsked = 0;
     QDateTime keptAt;
     QString keptFile;
-    bool goAhead = true; // the answer to every confirmation
+    bool goAhead = true;    // the answer to every confirmation
+    bool otherwise = false; // else the other way, when one is offered
     QList<Confirmation> confirmations;
 
     QString fileToOpen(QWidget*) override { return openPath; }
@@ -47,8 +48,10 @@ class ScriptedDialogs : public orvex::Dialogs {
         keptFile = file;
         return keptWork;
     }
-    bool confirm(QWidget*, const Confirmation& question) override {
+    Answer confirm(QWidget*, const Confirmation& question) override {
         confirmations << question;
-        return goAhead;
+        if (goAhead)
+            return Answer::Go;
+        return otherwise && !question.otherwise.isEmpty() ? Answer::Otherwise : Answer::Cancel;
     }
 };

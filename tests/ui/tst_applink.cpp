@@ -170,6 +170,7 @@ void TestAppLink::writeAsksBeforeReplacingAnUnreadPanel() {
                                         "1 on Com3 (/dev/ttyS7) with what is on screen?"));
     QVERIFY2(asked.detail.contains(QStringLiteral("not been read")), qPrintable(asked.detail));
     QCOMPARE(asked.go, QStringLiteral("Write"));
+    QCOMPARE(asked.otherwise, QStringLiteral("Compare First"));
     QCOMPARE(f.port.sent.size(), write ? std::size_t(3) : std::size_t(0));
     QCOMPARE(f.port.opened, write ? std::vector<int>{3} : std::vector<int>{});
     QCOMPARE(f.link.controller().state(), write ? LinkState::Download : LinkState::Idle);

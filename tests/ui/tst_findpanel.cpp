@@ -81,6 +81,8 @@ class TestFindPanel : public QObject {
     void changeAddressAsksNamingThePanel();
     void cancelStopsTheSearch();
     void everyControlIsNamedAndOnTheTabChain();
+    void compareWithPanelChangesNothingShown();
+    void compareFirstWritesNothing();
 };
 
 // Both panels are listed first with what they hold; the silent line after them, said to be
@@ -245,6 +247,70 @@ void TestFindPanel::everyControlIsNamedAndOnTheTabChain() {
     for (const char* name :
          {"lstPorts", "cmdUsePort", "spnNewAddress", "cmdChangeAddress", "cmdSearch", "cmdClose"})
         QVERIFY2(visited.contains(QLatin1String(name)), qPrintable(visited.join(QLatin1Char(' '))));
+}
+
+// Compare reads the panel twice (the vote), tells each difference in the window's words and
+// changes nothing on screen; after a read, the two are the same. The panel it compared with
+// is then known, and a write to it asks nothing. Its time is that of the two reads it needs.
+void TestFindPanel::compareWithPanelChangesNothingShown() {
+    Site s;
+    FindPanelDialog* d = s.find();
+    QVERIFY(d);
+    s.select(d, s.first);
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdUsePort")), Qt::LeftButton);
+    d->close();
+    const ConfigModel shown = s.window().currentModel();
+    const int before = s.a.reads();
+    QElapsedTimer t;
+    t.start();
+    s.window().compareAction()->trigger();
+    const qint64 compared = t.elapsed();
+    QCOMPARE(s.a.reads(), before + 2);
+    QCOMPARE(s.messages.messages.size(), 1);
+    const auto& told = s.messages.messages[0];
+    QVERIFY2(told.text.startsWith(QStringLiteral("The panel differs from what is on screen in ")),
+             qPrintable(told.text));
+    QVERIFY2(told.detail.contains(QStringLiteral("points: panel 32, here 16")),
+             qPrintable(told.detail));
+    QVERIFY2(told.detail.startsWith(QStringLiteral("The panel at address 7 on Com")),
+             qPrintable(told.detail));
+    QCOMPARE(s.window().currentModel(), shown);
+    QCOMPARE(s.shownAddress(), QStringLiteral("1"));
+
+    s.window().readAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(s.messages.texts().size(), 2, 5000);
+    t.restart();
+    s.window().readAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(s.messages.texts().size(), 3, 5000);
+    const qint64 oneRead = t.elapsed();
+    s.window().compareAction()->trigger();
+    QCOMPARE(s.messages.texts().last(), QStringLiteral("The panel holds what is on screen."));
+    qInfo("Compare with Panel took %lld ms; one ReadConfig. %lld ms", compared, oneRead);
+    QVERIFY2(compared < 3 * oneRead, qPrintable(QString::number(compared)));
+    QVERIFY(!s.a.log().contains(QStringLiteral("rx write")));
+}
+
+// Asked before a write to a panel not read, "Compare First" lists how it differs and sends no
+// write frame.
+void TestFindPanel::compareFirstWritesNothing() {
+    Site s;
+    s.dialogs.goAhead = false;
+    s.dialogs.otherwise = true;
+    FindPanelDialog* d = s.find();
+    QVERIFY(d);
+    s.select(d, s.second);
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdUsePort")), Qt::LeftButton);
+    d->close();
+    s.window().findChild<QPushButton*>(QStringLiteral("NC_btn"))->click();
+    s.window().writeAction()->trigger();
+    QCOMPARE(s.dialogs.confirmations.size(), 1);
+    QCOMPARE(s.b.reads(), 2 + 2); // the search's two, the comparison's two
+    QCOMPARE(s.messages.texts().size(), 1);
+    QVERIFY2(s.messages.messages[0].detail.contains(
+                 QStringLiteral("INPUT 64 contact: panel NO, here NC")),
+             qPrintable(s.messages.messages[0].detail));
+    QTest::qWait(300);
+    QVERIFY(!s.b.log().contains(QStringLiteral("rx write")));
 }
 
 QTEST_MAIN(TestFindPanel)

@@ -385,23 +385,22 @@ void TestKeyboard::altRThenEnterReads_data() {
 }
 
 // Read/WriteConfig keeps its entries in their order, but opens with the read highlighted: Alt+R
-// then Enter reads, however fast the Enter comes, and writes nothing. Down then reaches the
-// write.
+// then Enter reads, however fast the Enter comes, and writes nothing. Up reaches the write.
 void TestKeyboard::altRThenEnterReads() {
     QFETCH(bool, settled);
     Window t;
     auto* menu = t.w.findChild<QMenu*>(QStringLiteral("mnuReadWrite"));
     QVERIFY(menu);
-    QCOMPARE(menu->actions(), (QList<QAction*>{t.w.writeAction(), t.w.readAction()}));
+    QCOMPARE(menu->actions().mid(0, 2), (QList<QAction*>{t.w.writeAction(), t.w.readAction()}));
     QSignalSpy read(t.w.readAction(), &QAction::triggered);
     QSignalSpy written(t.w.writeAction(), &QAction::triggered);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
     QTRY_VERIFY(menu->isVisible());
     if (settled) {
         QTRY_COMPARE(menu->activeAction(), t.w.readAction());
-        QTest::keyClick(menu, Qt::Key_Down);
-        QCOMPARE(menu->activeAction(), t.w.writeAction());
         QTest::keyClick(menu, Qt::Key_Up);
+        QCOMPARE(menu->activeAction(), t.w.writeAction());
+        QTest::keyClick(menu, Qt::Key_Down);
         QCOMPARE(menu->activeAction(), t.w.readAction());
     }
     QTest::keyClick(menu, Qt::Key_Return);

@@ -488,7 +488,8 @@ void TestLayout::menus() {
                       QStringLiteral("mnuComSetting \"Communication Setting\""),
                       QStringLiteral("mnuFindPanel \"Find Panel…\""),
                       QStringLiteral("mnuReadWrite \"Read/WriteConfig\": "
-                                     "mnuDownload \"WriteConfig.\", mnuUpload \"ReadConfig.\""),
+                                     "mnuDownload \"WriteConfig.\", mnuUpload \"ReadConfig.\", "
+                                     "mnuCompare \"Compare with Panel\""),
                   }));
 }
 
