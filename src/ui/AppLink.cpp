@@ -44,7 +44,8 @@ AppLink::AppLink(MainConfigWindow& window, SerialPort& port, Sleeper& sleeper,
       controller_(std::make_unique<LinkController>(port, sleeper, *this, *this)) {
     LinkController* c = controller_.get();
     connect(window.readAction(), &QAction::triggered, this, [c] { c->read(); });
-    connect(window.writeAction(), &QAction::triggered, this, &AppLink::write);
+    connect(window.writeAction(), &QAction::triggered, this, [this] { write(false); });
+    connect(window.verifyAction(), &QAction::triggered, this, [this] { write(true); });
     connect(window.compareAction(), &QAction::triggered, this, &AppLink::compareWithPanel);
     connect(window.changeButton(), &QPushButton::clicked, this, &AppLink::changeAddress);
     connect(window.timer(), &QTimer::timeout, this, [c] { c->onTimerTick(); });
@@ -96,13 +97,15 @@ void AppLink::panelAddressChanged(const QString& device, int from, int to) {
 }
 
 // Encoding may show its own message first, whatever the link is doing.
-void AppLink::write() {
+void AppLink::write(bool verify) {
     if (const std::optional<ConfigImage> image = window_.encodeForWrite()) {
         // A write asked for while another waits is ignored and sends nothing.
         if (controller_->state() == LinkState::Idle) {
             if (const std::optional<Panel> panel = target(); panel && !mayReplace(*panel))
                 return;
             sent_ = window_.state().snapshot();
+            if (verify)
+                verify_ = Written{*image, window_.files().configuration()};
         }
         controller_->write(window_.state().currentAddress(), *image);
     }
@@ -262,9 +265,57 @@ void AppLink::finished(const LinkOutcome& o) {
         return tell(o.message, "The panel does not confirm an address change: \"ReadConfig.\" "
                                "shows the address it now answers with.");
     }
+    // Once acknowledged, a write to verify is read back; the read waits for this notification
+    // to have ended, since it lets the port go.
+    if (std::optional<Written> written = std::exchange(verify_, std::nullopt);
+        written && o.message == LinkMessage::DownloadCompleted)
+        return QTimer::singleShot(0, this, [this, w = std::move(*written)] { readBack(w); });
     tell(o.message, o.detail);
     if (isPortFailure(o.message) && openSetup_)
         openSetup_();
+}
+
+QStringList writtenDifferences(const ConfigImage& sent, const files::ConfigFile& written,
+                               const files::ConfigFile& read) {
+    if (read.readImage == sent)
+        return {};
+    QStringList lines;
+    for (const QString& d : files::differences(read, written))
+        lines << inTheWindowsWords(d).replace(QStringLiteral(", here "),
+                                              QStringLiteral(", written "));
+    // Bytes this program has no words for differ too.
+    if (lines.isEmpty() && read.readImage)
+        for (std::size_t i = 0; i < sent.size(); ++i)
+            if ((*read.readImage)[i] != sent[i])
+                lines << QStringLiteral("image byte %1: panel %2, written %3")
+                             .arg(i + 1)
+                             .arg((*read.readImage)[i], 2, 16, QLatin1Char('0'))
+                             .arg(sent[i], 2, 16, QLatin1Char('0'));
+    return lines;
+}
+
+void AppLink::readBack(const Written& w) {
+    if (controller_->state() != LinkState::Idle)
+        return;
+    releasePortIfIdle();
+    files::ConfigFile read;
+    window_.setCursor(Qt::BusyCursor);
+    const panel::Outcome o =
+        panel::Session(settings_, panel::PortChoice{}).read(read, /*once=*/false);
+    window_.unsetCursor();
+    if (!o.ok())
+        return window_.messages().show(
+            MessageSink::Icon::Error,
+            QStringLiteral("The panel acknowledged the write, but reading it back failed."),
+            QString::fromLatin1(messageText(o.message)) + QLatin1Char(' ') + o.detail);
+    const QStringList lines = writtenDifferences(w.image, w.file, read);
+    if (lines.isEmpty())
+        return window_.messages().show(MessageSink::Icon::Information,
+                                       QStringLiteral("The panel holds what was written."),
+                                       QStringLiteral("Read back twice, alike, byte for byte."));
+    window_.messages().show(MessageSink::Icon::Error,
+                            QStringLiteral("The panel does not hold what was written."),
+                            lines.join(QLatin1Char('\n')));
 }
 
 void AppLink::matchPanel() {
@@ -294,6 +345,7 @@ void AppLink::transferActive(bool active) {
     // A write does nothing while a transfer is under way; a read starts in any state.
     window_.writeAction()->setEnabled(!active);
     window_.compareAction()->setEnabled(!active);
+    window_.verifyAction()->setEnabled(!active);
     if (active)
         window_.setCursor(Qt::BusyCursor);
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConfigFile.h"
 #include "LinkController.h"
 #include "PanelEditor.h"
 
@@ -66,7 +67,8 @@ class AppLink : public QObject, public LinkHost, public Clock {
     [[nodiscard]] std::optional<Panel> target() const;
 
   private:
-    void write();
+    // Encodes and writes; `verify` reads the panel back once it has acknowledged.
+    void write(bool verify);
     // Reads the panel with the vote and tells how it differs from what is on screen, which it
     // leaves as it is.
     void compareWithPanel();
@@ -78,8 +80,16 @@ class AppLink : public QObject, public LinkHost, public Clock {
     void tell(LinkMessage m, const std::string& detail);
     void matchPanel();
 
+    // What a write to verify sent, to compare with what the panel holds after it.
+    struct Written {
+        ConfigImage image;
+        files::ConfigFile file;
+    };
+    void readBack(const Written& written);
+
     // What the write under way sent: the panel holds it once the write is acknowledged.
     std::optional<PanelEditor::Snapshot> sent_;
+    std::optional<Written> verify_;
     // The panels read in this run, or that the user chose to write to unread.
     std::vector<Panel> seen_;
 
@@ -89,5 +99,12 @@ class AppLink : public QObject, public LinkHost, public Clock {
     OpenSetup openSetup_;
     std::unique_ptr<LinkController> controller_;
 };
+
+// What differs between what a write sent (its image, and the configuration it came from) and
+// what the panel answered a read with afterwards, in the window's words: each field, or when no
+// field differs, each byte. Empty when the panel holds the bytes sent.
+[[nodiscard]] QStringList writtenDifferences(const ConfigImage& sent,
+                                             const files::ConfigFile& written,
+                                             const files::ConfigFile& read);
 
 } // namespace orvex

@@ -148,6 +148,7 @@ constexpr struct {
     {"Read/WriteConfig", "mnuReadWrite", 'R', "WriteConfig.", "mnuDownload", 'W', "Ctrl+Shift+D"},
     {"Read/WriteConfig", "mnuReadWrite", 'R', "ReadConfig.", "mnuUpload", 'R', "Ctrl+R"},
     {"Read/WriteConfig", "mnuReadWrite", 'R', "Compare with Panel", "mnuCompare", 'C', ""},
+    {"Read/WriteConfig", "mnuReadWrite", 'R', "Write and Verify", "mnuWriteVerify", 'V', ""},
 };
 
 // The caption with its first `key` marked as the mnemonic.
@@ -328,6 +329,7 @@ void MainConfigWindow::buildMenus() {
     mnuUpload_ = entry("mnuUpload");
     mnuFindPanel_ = entry("mnuFindPanel");
     mnuCompare_ = entry("mnuCompare");
+    mnuWriteVerify_ = entry("mnuWriteVerify");
     highlightReadOnOpening(menuBar()->findChild<QMenu*>(QStringLiteral("mnuReadWrite")));
     buildEditMenu();
 }

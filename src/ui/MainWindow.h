@@ -59,6 +59,7 @@ class MainConfigWindow : public QMainWindow {
     QAction* setupAction() const { return mnuComSetting_; }
     QAction* findPanelAction() const { return mnuFindPanel_; }
     QAction* compareAction() const { return mnuCompare_; }
+    QAction* verifyAction() const { return mnuWriteVerify_; }
     QPushButton* changeButton() const { return command1_; }
     QLineEdit* currentAddressBox() const { return textAddrNow_; }
     QLineEdit* newAddressBox() const { return textAddrNew_; }
@@ -122,6 +123,7 @@ class MainConfigWindow : public QMainWindow {
     QAction* mnuComSetting_ = nullptr;
     QAction* mnuFindPanel_ = nullptr;
     QAction* mnuCompare_ = nullptr;
+    QAction* mnuWriteVerify_ = nullptr;
     QTimer* timer1_ = nullptr;
     EditHistory* history_ = nullptr;
     FileCommands* files_ = nullptr;

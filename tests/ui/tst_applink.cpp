@@ -70,6 +70,8 @@ class TestAppLink : public QObject {
     void writeAsksBeforeReplacingAnUnreadPanel_data();
     void writeAsksBeforeReplacingAnUnreadPanel();
     void aPanelReadIsWrittenUnasked();
+    void writtenDifferences_data();
+    void writtenDifferences();
     void changeAddress();
     void portThatCannotOpen();
     void setupOpensAfterEveryPortFailure_data();
@@ -213,6 +215,42 @@ void TestAppLink::aPanelReadIsWrittenUnasked() {
     QVERIFY2(f.dialogs.confirmations[0].text.contains(QStringLiteral("address 6 on Com2")),
              qPrintable(f.dialogs.confirmations[0].text));
     QCOMPARE(f.port.sent.size(), std::size_t(8));
+}
+
+void TestAppLink::writtenDifferences_data() {
+    QTest::addColumn<int>("input"); // whose contact the panel holds as NC; 0 for none
+    QTest::addColumn<int>("byte");  // the image byte the panel holds otherwise; -1 for none
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("the bytes written") << 0 << -1 << QStringList();
+    QTest::newRow("a field") << 5 << -1
+                             << QStringList{
+                                    QStringLiteral("INPUT 5 contact: panel NC, written NO")};
+    // A byte that no field of the window shows, as a code this program does not know would.
+    QTest::newRow("a byte no field shows")
+        << 0 << 50 << QStringList{QStringLiteral("image byte 51: panel %1, written %2")};
+}
+
+// Verify compares bytes: a panel that holds other bytes differs even where every field the
+// window shows agrees.
+void TestAppLink::writtenDifferences() {
+    QFETCH(int, input);
+    QFETCH(int, byte);
+    QFETCH(QStringList, told);
+    files::ConfigFile written;
+    const ConfigImage sent = std::get<ConfigImage>(EncodeConfiguration(written.model));
+    files::ConfigFile read = written;
+    read.readImage = sent;
+    if (input > 0) {
+        read.model.inputs[std::size_t(input - 1)].contact = Contact::Nc;
+        read.readImage = std::get<ConfigImage>(EncodeConfiguration(read.model));
+    }
+    if (byte >= 0) {
+        (*read.readImage)[std::size_t(byte)] ^= 0xFF;
+        for (QString& line : told)
+            line = line.arg((*read.readImage)[std::size_t(byte)], 2, 16, QLatin1Char('0'))
+                       .arg(sent[std::size_t(byte)], 2, 16, QLatin1Char('0'));
+    }
+    QCOMPARE(orvex::writtenDifferences(sent, written, read), told);
 }
 
 void TestAppLink::changeAddress() {

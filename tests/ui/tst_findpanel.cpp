@@ -83,6 +83,7 @@ class TestFindPanel : public QObject {
     void everyControlIsNamedAndOnTheTabChain();
     void compareWithPanelChangesNothingShown();
     void compareFirstWritesNothing();
+    void writeAndVerifyReadsBack();
 };
 
 // Both panels are listed first with what they hold; the silent line after them, said to be
@@ -311,6 +312,28 @@ void TestFindPanel::compareFirstWritesNothing() {
              qPrintable(s.messages.messages[0].detail));
     QTest::qWait(300);
     QVERIFY(!s.b.log().contains(QStringLiteral("rx write")));
+}
+
+// Write and Verify writes as WriteConfig. does, then reads the panel back with the vote.
+void TestFindPanel::writeAndVerifyReadsBack() {
+    Site s;
+    s.store.setValue(QStringLiteral("Ports/Com1"), s.second);
+    s.window().state().setCurrentAddress(3); // the second panel's, as if typed in and changed
+    s.window().findChild<QPushButton*>(QStringLiteral("NC_btn"))->click();
+    s.window().verifyAction()->trigger();
+    QCOMPARE(s.dialogs.confirmations.size(), 1); // the panel was not read
+    QTRY_COMPARE_WITH_TIMEOUT(
+        s.messages.texts(), QStringList{QStringLiteral("The panel holds what was written.")}, 8000);
+    const QString log = s.b.log();
+    QVERIFY2(log.contains(QStringLiteral("rx write-3")), qPrintable(log));
+    QCOMPARE(s.b.reads(), 2);
+    QVERIFY(log.indexOf(QStringLiteral("rx read-request")) >
+            log.indexOf(QStringLiteral("rx write-3")));
+    // Read back, it is known: a plain write now goes unasked and ends as specified.
+    s.window().writeAction()->trigger();
+    QCOMPARE(s.dialogs.confirmations.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(s.messages.texts().size(), 2, 5000);
+    QCOMPARE(s.messages.texts().last(), QStringLiteral("DOWNLOAD COMPLETED"));
 }
 
 QTEST_MAIN(TestFindPanel)

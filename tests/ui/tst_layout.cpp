@@ -489,7 +489,8 @@ void TestLayout::menus() {
                       QStringLiteral("mnuFindPanel \"Find Panel…\""),
                       QStringLiteral("mnuReadWrite \"Read/WriteConfig\": "
                                      "mnuDownload \"WriteConfig.\", mnuUpload \"ReadConfig.\", "
-                                     "mnuCompare \"Compare with Panel\""),
+                                     "mnuCompare \"Compare with Panel\", "
+                                     "mnuWriteVerify \"Write and Verify\""),
                   }));
 }
 
