@@ -1,8 +1,11 @@
 #include "Program.h"
 
 #include "FileCommands.h"
+#include "FindPanelDialog.h"
 #include "Recovery.h"
 #include "SetupDialog.h"
+
+#include <QAction>
 
 namespace orvex {
 
@@ -17,6 +20,16 @@ Program::Program(QSettings& store, MessageSink& messages, const QString& recover
     port_->setPortForDevice(
         [this](const QString& device) { return settings_.portOpening(device); });
     link_.listenTo(*port_);
+    QObject::connect(window_.findPanelAction(), &QAction::triggered, &link_, [this] {
+        FindPanelDialog* find =
+            FindPanelDialog::showOnce(settings_, window_.files().dialogs(), &window_);
+        QObject::connect(find, &FindPanelDialog::portsWanted, &link_, &AppLink::releasePortIfIdle,
+                         Qt::UniqueConnection);
+        QObject::connect(find, &FindPanelDialog::portChosen, &link_, &AppLink::portChoiceStored,
+                         Qt::UniqueConnection);
+        QObject::connect(find, &FindPanelDialog::addressChanged, &link_,
+                         &AppLink::panelAddressChanged, Qt::UniqueConnection);
+    });
     window_.setDialogs(dialogs_);
     window_.setStore(&store);
     if (!recoveryFolder.isEmpty())

@@ -74,7 +74,7 @@ class Probe {
 } // namespace
 
 SearchResults searchPanels(PortSettings& settings, const QStringList& devices, bool once,
-                           const SearchProgress& progress) {
+                           const SearchProgress& progress, const SearchStopped& stopped) {
     // Before the first port opens, so that a kill meanwhile closes them all, and their locks.
     const StopRequests stops;
     // Every port at once, with the pauses as timers.
@@ -89,12 +89,17 @@ SearchResults searchPanels(PortSettings& settings, const QStringList& devices, b
             all = p->decide(once, progress) && all;
         return all;
     };
-    while (!decideAll() && stops.signal() == 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     SearchResults results;
+    while (!decideAll() && stops.signal() == 0) {
+        if (stopped && stopped()) {
+            results.cancelled = true;
+            break;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     results.signal = stops.signal();
     for (const auto& p : probes) {
-        if (results.signal != 0)
+        if (results.signal != 0 || results.cancelled)
             p->stop(results.signal);
         results.ports.push_back(p->result());
     }

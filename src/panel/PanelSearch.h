@@ -33,16 +33,23 @@ struct SearchResults {
     // The signal (a kill, Ctrl+C, a hang-up) that stopped the search before every device was
     // decided, with every port closed; 0 when none came.
     int signal = 0;
+    // Whether the caller stopped it (a Cancel) before every device was decided; the ports not
+    // decided then are closed, their outcome Ignored.
+    bool cancelled = false;
 };
 
 // Told each device's result as soon as it is decided, in the order they are.
 using SearchProgress = std::function<void(const SearchResult&)>;
+// Asked whenever the search wakes: true stops it. Whatever makes it true should wake the wait
+// (wakeTheWait()) if it is not an event of the loop itself, such as a click.
+using SearchStopped = std::function<bool()>;
 
 // Looks for panels on every device at once, with the read request only: panels answer it
 // whatever their address, and it changes nothing on a panel. Each device is read until two
 // replies agree, or once with `once`; a silent one takes the read's whole time limit while the
 // others' replies are taken. Waits in the event loop of a running QCoreApplication.
 [[nodiscard]] SearchResults searchPanels(PortSettings& settings, const QStringList& devices,
-                                         bool once, const SearchProgress& progress = {});
+                                         bool once, const SearchProgress& progress = {},
+                                         const SearchStopped& stopped = {});
 
 } // namespace orvex::panel

@@ -62,6 +62,14 @@ PortResult PortSettings::bindDevice(const QString& path, int& port) {
         {{QStringLiteral("Ports/Com%1").arg(*n), path}, {kCommPortKey, QString::number(*n)}});
 }
 
+PortResult PortSettings::chooseDevice(const QString& path, int& port) {
+    const std::optional<int> n = portOpening(path);
+    if (!n)
+        return bindDevice(path, port);
+    port = *n;
+    return storeCommPort(QString::number(*n));
+}
+
 PortResult PortSettings::mapPort(int n, const QString& device) {
     return store({{QStringLiteral("Ports/Com%1").arg(n), device}});
 }

@@ -41,6 +41,9 @@ class PortSettings {
     // else the lowest with no mapping whose default device does not exist), and stores that
     // number as the choice, as a user would have written both by hand. `port` is that number.
     PortResult bindDevice(const QString& path, int& port);
+    // Chooses a device found by its path: the number that opens it already when there is one,
+    // else a number bound to it as bindDevice() does. `port` is that number.
+    PortResult chooseDevice(const QString& path, int& port);
     // Makes port n open `device`, as key "Ports/Com<n>".
     PortResult mapPort(int n, const QString& device);
 

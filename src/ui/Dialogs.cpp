@@ -128,4 +128,21 @@ Dialogs::KeptWork ModalDialogs::askRestore(QWidget* parent, const QDateTime& kep
     return box.clickedButton() == restore ? KeptWork::Restore : KeptWork::Discard;
 }
 
+// Cancel is the default and what Escape and the close box choose: Enter alone goes nowhere.
+Dialogs::Answer ModalDialogs::confirm(QWidget* parent, const Confirmation& q) {
+    QMessageBox box(QMessageBox::Warning, kCaption, q.text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(q.detail);
+    QPushButton* go = box.addButton(q.go, QMessageBox::AcceptRole);
+    QPushButton* otherwise =
+        q.otherwise.isEmpty() ? nullptr : box.addButton(q.otherwise, QMessageBox::ActionRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == go)
+        return Answer::Go;
+    return otherwise && box.clickedButton() == otherwise ? Answer::Otherwise : Answer::Cancel;
+}
+
 } // namespace orvex

@@ -17,6 +17,16 @@ class Dialogs {
   public:
     enum class BeforeClose { Save, Discard, Cancel };
     enum class KeptWork { Restore, Discard };
+    // A question before something that cannot be undone: what it does, why it is asked, the
+    // caption of the button that goes ahead, and of another way on, if any; the last button is
+    // "Cancel".
+    struct Confirmation {
+        QString text;
+        QString detail;
+        QString go;
+        QString otherwise;
+    };
+    enum class Answer { Go, Otherwise, Cancel };
     virtual ~Dialogs() = default;
     // A configuration file to open; empty when the user chose none.
     virtual QString fileToOpen(QWidget* parent) = 0;
@@ -30,6 +40,7 @@ class Dialogs {
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
     // Unsaved work was kept at `kept`, from `file` (empty when it had none).
     virtual KeptWork askRestore(QWidget* parent, const QDateTime& kept, const QString& file) = 0;
+    virtual Answer confirm(QWidget* parent, const Confirmation& question) = 0;
 };
 
 // The folder the last file was opened from or saved in, kept in the settings store.
@@ -70,6 +81,7 @@ class ModalDialogs : public Dialogs {
     BeforeClose askToSave(QWidget* parent, const QString& question) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
     KeptWork askRestore(QWidget* parent, const QDateTime& kept, const QString& file) override;
+    Answer confirm(QWidget* parent, const Confirmation& question) override;
 
   private:
     RecentFolder recent_;

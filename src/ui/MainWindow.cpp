@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +27,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
+
+#include <utility>
 
 namespace orvex {
 namespace {
@@ -139,8 +142,13 @@ constexpr struct {
     {"File", "mnuFile", 'F', "Export PDF…", "mnuExportPdf", 'E', ""},
     {"File", "mnuFile", 'F', "Exit", "mnuExit", 'x', "Ctrl+Q"},
     {"Communication Setting", "mnuComSetting", 'C', nullptr, nullptr, 0, "Ctrl+,"},
-    {"Read/WriteConfig", "mnuReadWrite", 'R', "WriteConfig.", "mnuDownload", 'W', "Ctrl+W"},
+    {"Find Panel…", "mnuFindPanel", 'P', nullptr, nullptr, 0, ""},
+    // Not Ctrl+W, which closes a window nearly everywhere: two modifiers, and none of the
+    // platforms' standard keys, so that no habit replaces a panel's configuration.
+    {"Read/WriteConfig", "mnuReadWrite", 'R', "WriteConfig.", "mnuDownload", 'W', "Ctrl+Shift+D"},
     {"Read/WriteConfig", "mnuReadWrite", 'R', "ReadConfig.", "mnuUpload", 'R', "Ctrl+R"},
+    {"Read/WriteConfig", "mnuReadWrite", 'R', "Compare with Panel", "mnuCompare", 'C', ""},
+    {"Read/WriteConfig", "mnuReadWrite", 'R', "Write and Verify", "mnuWriteVerify", 'V', ""},
 };
 
 // The caption with its first `key` marked as the mnemonic.
@@ -319,7 +327,50 @@ void MainConfigWindow::buildMenus() {
     mnuComSetting_ = entry("mnuComSetting");
     mnuDownload_ = entry("mnuDownload");
     mnuUpload_ = entry("mnuUpload");
+    mnuFindPanel_ = entry("mnuFindPanel");
+    mnuCompare_ = entry("mnuCompare");
+    mnuWriteVerify_ = entry("mnuWriteVerify");
+    highlightReadOnOpening(menuBar()->findChild<QMenu*>(QStringLiteral("mnuReadWrite")));
     buildEditMenu();
+}
+
+namespace {
+
+// Opened from the keyboard, a menu highlights its first entry right after it shows. In
+// Read/WriteConfig that is the write, so Alt+R then Enter would replace the panel's
+// configuration; the read is highlighted instead, once the menu has shown, or before the first
+// key it takes if that comes sooner. The entries keep their order.
+class HighlightOnOpening : public QObject {
+  public:
+    HighlightOnOpening(QMenu* menu, QAction* first) : QObject(menu), menu_(menu), first_(first) {
+        menu->installEventFilter(this);
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            pending_ = true;
+            QTimer::singleShot(0, this, &HighlightOnOpening::highlight);
+        });
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            highlight();
+        return false;
+    }
+
+  private:
+    void highlight() {
+        if (std::exchange(pending_, false) && menu_->isVisible())
+            menu_->setActiveAction(first_);
+    }
+    QMenu* menu_;
+    QAction* first_;
+    bool pending_ = false;
+};
+
+} // namespace
+
+void MainConfigWindow::highlightReadOnOpening(QMenu* menu) {
+    new HighlightOnOpening(menu, mnuUpload_);
 }
 
 // Beside File, as desktops place it: the history's own actions, which name the step they undo

@@ -57,6 +57,9 @@ class MainConfigWindow : public QMainWindow {
     QAction* readAction() const { return mnuUpload_; }
     QAction* writeAction() const { return mnuDownload_; }
     QAction* setupAction() const { return mnuComSetting_; }
+    QAction* findPanelAction() const { return mnuFindPanel_; }
+    QAction* compareAction() const { return mnuCompare_; }
+    QAction* verifyAction() const { return mnuWriteVerify_; }
     QPushButton* changeButton() const { return command1_; }
     QLineEdit* currentAddressBox() const { return textAddrNow_; }
     QLineEdit* newAddressBox() const { return textAddrNew_; }
@@ -86,6 +89,7 @@ class MainConfigWindow : public QMainWindow {
   private:
     void buildMenus();
     void buildEditMenu();
+    void highlightReadOnOpening(QMenu* menu);
     void takeControls(const BuiltControls& controls);
     void describeGroupCommands(const BuiltControls& controls);
     void runStartup();
@@ -117,6 +121,9 @@ class MainConfigWindow : public QMainWindow {
     QAction* mnuUpload_ = nullptr;
     QAction* mnuDownload_ = nullptr;
     QAction* mnuComSetting_ = nullptr;
+    QAction* mnuFindPanel_ = nullptr;
+    QAction* mnuCompare_ = nullptr;
+    QAction* mnuWriteVerify_ = nullptr;
     QTimer* timer1_ = nullptr;
     EditHistory* history_ = nullptr;
     FileCommands* files_ = nullptr;

@@ -88,7 +88,10 @@ Run orvexctl(const QString& configHome, const QStringList& args) {
 // The program as its main composes it, but with messages recorded instead of shown and a
 // settings store of the test's own.
 struct Running {
-    explicit Running(QSettings& store) : program(store, messages), window(program.window()) {}
+    // Every question before a write is answered "Write", and remembered.
+    explicit Running(QSettings& store) : program(store, messages), window(program.window()) {
+        window.setDialogs(answers);
+    }
 
     QStringList texts() const { return messages.texts(); }
     LinkState state() { return program.link().controller().state(); }
@@ -112,6 +115,7 @@ struct Running {
     }
 
     RecordingSink messages;
+    ScriptedDialogs answers;
     Program program;
     MainConfigWindow& window;
 };
@@ -172,6 +176,7 @@ void TestEndToEnd::writeFromFreshStart() {
     usePort(panel.link());
     Running p(*store_);
     p.window.writeAction()->trigger();
+    QCOMPARE(p.answers.confirmations.size(), 1); // the panel was never read
     QTRY_COMPARE_WITH_TIMEOUT(p.texts(), QStringList{QStringLiteral("DOWNLOAD COMPLETED")}, 3000);
     const ConfigImage fresh = std::get<ConfigImage>(EncodeConfiguration(ConfigModel{}));
     QTRY_COMPARE(panel.notices(), QStringList{QStringLiteral("image ") + imageHex(fresh)});
@@ -206,6 +211,7 @@ void TestEndToEnd::readThenWriteBack() {
     QCOMPARE(p.window.editor(3)->faultIndicator(), QStringLiteral("INDICATOR"));
 
     p.window.writeAction()->trigger();
+    QVERIFY(p.answers.confirmations.isEmpty()); // read first: nothing to ask
     QTRY_COMPARE_WITH_TIMEOUT(p.texts().size(), 2, 3000);
     QCOMPARE(p.texts().last(), QStringLiteral("DOWNLOAD COMPLETED"));
     QTRY_COMPARE(panel.notices(), QStringList{QStringLiteral("image ") + imageHex(img)});

@@ -2,11 +2,11 @@
 // pseudo-terminals, in real time.
 #include "CommandLine.h"
 #include "PanelSearch.h"
+#include "PanelSim.h"
 #include "Pty.h"
 #include "Session.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,31 +18,7 @@
 using namespace orvex;
 using namespace orvex::panel;
 
-namespace {
-
-// The simulator on a pseudo-terminal reached by the link `link`.
-class Sim {
-  public:
-    Sim(const QString& link, const QStringList& options) {
-        proc_.start(QStringLiteral(ORVEX_PANEL_SIM_PATH),
-                    QStringList{QStringLiteral("--link"), link} + options);
-        proc_.waitForReadyRead(5000);
-        proc_.readLine(); // its device
-    }
-    ~Sim() {
-        proc_.terminate();
-        proc_.waitForFinished(3000);
-    }
-    // What it logged receiving: "rx read-request", "rx write-1" and so on.
-    QString log() { return log_ += QString::fromLatin1(proc_.readAllStandardError()); }
-    int reads() { return int(log().count(QStringLiteral("rx read-request"))); }
-
-  private:
-    QProcess proc_;
-    QString log_;
-};
-
-} // namespace
+using test::Sim;
 
 class TestPanelSearch : public QObject {
     Q_OBJECT
@@ -56,6 +32,7 @@ class TestPanelSearch : public QObject {
     void manyPortsTakeOneTimeLimit();
     void sessionTellsWhatItWaitsFor_data();
     void sessionTellsWhatItWaitsFor();
+    void cancelStopsTheSearch();
     // Last: the signal's handler stays the process's from then on.
     void aSignalStopsTheSearch();
 
@@ -261,6 +238,36 @@ void TestPanelSearch::sessionTellsWhatItWaitsFor() {
         QTRY_VERIFY(sim.log().contains(QStringLiteral("rx address-change")));
     else
         QCOMPARE(read.address, 1);
+}
+
+// A Cancel while silent lines keep the search waiting ends it at once, with what was decided
+// by then kept, and the rest closed undecided; no signal is told.
+void TestPanelSearch::cancelStopsTheSearch() {
+    const QString device = path(QStringLiteral("panel"));
+    Sim sim(device, {});
+    test::Pty silent[2];
+    QVERIFY(silent[0].isValid() && silent[1].isValid());
+    bool cancel = false;
+    QTimer::singleShot(2000, Qt::PreciseTimer, [&] { cancel = true; });
+    QElapsedTimer t;
+    t.start();
+    const SearchResults found =
+        searchPanels(*settings_, {silent[0].path(), device, silent[1].path()}, false, {},
+                     [&] { return cancel; });
+    QVERIFY2(t.elapsed() >= 2000 && t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+    QVERIFY(found.cancelled);
+    QCOMPARE(found.signal, 0);
+    QCOMPARE(found.ports.size(), std::size_t(3));
+    QVERIFY(found.ports[1].panel.has_value()); // two replies agreed within the first second
+    for (const std::size_t i : {std::size_t(0), std::size_t(2)}) {
+        QCOMPARE(found.ports[i].outcome.message, LinkMessage::Ignored);
+        QVERIFY(!found.ports[i].outcome.ok());
+        QVERIFY(!found.ports[i].panel);
+    }
+    // Every port is closed again: no descriptor of this process leads to a silent line.
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System))
+        for (const test::Pty& line : silent)
+            QVERIFY2(fd.symLinkTarget() != line.path(), qPrintable(fd.filePath()));
 }
 
 // A Ctrl+C while silent lines keep the search waiting ends it at once, as stopped by it.

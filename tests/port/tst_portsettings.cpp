@@ -29,6 +29,8 @@ class TestPortSettings : public QObject {
     void devicePath();
     void portOpeningADevice_data();
     void portOpeningADevice();
+    void choosingADevice_data() { portOpeningADevice_data(); }
+    void choosingADevice();
     void unreadableStoreIsTold_data();
     void unreadableStoreIsTold();
     void unwritableStoreKeepsTheOldChoice_data();
@@ -166,6 +168,37 @@ void TestPortSettings::portOpeningADevice() {
     QTEST(
         PortSettings(store).portOpening(device.replace(QLatin1Char('@'), dir_->path())).value_or(0),
         "port");
+}
+
+// A device found is chosen by the number that opens it; one that none opens gets a number bound
+// to it. Either way that number is the choice, and nothing else is rebound.
+void TestPortSettings::choosingADevice() {
+    QFETCH(QByteArray, ports);
+    QFETCH(QString, device);
+    QFETCH(int, port);
+    for (const char* name : {"dev-a", "dev-b"}) {
+        QFile f(dir_->filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(dir_->filePath(QStringLiteral("dev-a")),
+                        dir_->filePath(QStringLiteral("by-id"))));
+    QFile f(confFile());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Ports]\n" + ports.replace('@', QFile::encodeName(dir_->path())));
+    f.close();
+    QSettings store(confFile(), QSettings::IniFormat);
+    PortSettings settings(store);
+    const QList<QPair<int, QString>> before = settings.boundDevices();
+    const QString path = device.replace(QLatin1Char('@'), dir_->path());
+    int chosen = 0;
+    QVERIFY(settings.chooseDevice(path, chosen).ok());
+    QCOMPARE(settings.commPort(), QString::number(chosen));
+    if (port != 0) {
+        QCOMPARE(chosen, port);
+        QCOMPARE(settings.boundDevices(), before);
+    } else {
+        QVERIFY(settings.boundDevices().contains(qMakePair(chosen, path)));
+    }
 }
 
 // Root reads and writes files whatever their permissions say; those rows need another user.

@@ -20,6 +20,9 @@ class ScriptedDialogs : public orvex::Dialogs {
     int restoreAsked = 0;
     QDateTime keptAt;
     QString keptFile;
+    bool goAhead = true;    // the answer to every confirmation
+    bool otherwise = false; // else the other way, when one is offered
+    QList<Confirmation> confirmations;
 
     QString fileToOpen(QWidget*) override { return openPath; }
     QString fileToSave(QWidget*, const QString& suggested, bool) override {
@@ -44,5 +47,11 @@ class ScriptedDialogs : public orvex::Dialogs {
         keptAt = kept;
         keptFile = file;
         return keptWork;
+    }
+    Answer confirm(QWidget*, const Confirmation& question) override {
+        confirmations << question;
+        if (goAhead)
+            return Answer::Go;
+        return otherwise && !question.otherwise.isEmpty() ? Answer::Otherwise : Answer::Cancel;
     }
 };

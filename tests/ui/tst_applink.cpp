@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "PortSettings.h"
 #include "RecordingSink.h"
+#include "ScriptedDialogs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,11 +32,13 @@ struct Fixture {
     QSettings store{dir.filePath(QStringLiteral("ORVEX-01.conf")), QSettings::IniFormat};
     PortSettings settings{store};
     RecordingSink messages;
+    ScriptedDialogs dialogs; // a write to a panel not read is let go ahead
     MainConfigWindow window{messages};
     FakePort port;
     NoSleep sleeper;
     int setupShown = 0;
     AppLink link{window, port, sleeper, settings, [this] { ++setupShown; }};
+    Fixture() { window.setDialogs(dialogs); }
 
     void arrive(const Bytes& b) {
         port.incoming = b;
@@ -64,6 +67,11 @@ class TestAppLink : public QObject {
     void writeSendsWhatTheWindowShows();
     void writeWithValidationFailureSendsNothing();
     void readSetsTheWindow();
+    void writeAsksBeforeReplacingAnUnreadPanel_data();
+    void writeAsksBeforeReplacingAnUnreadPanel();
+    void aPanelReadIsWrittenUnasked();
+    void writtenDifferences_data();
+    void writtenDifferences();
     void changeAddress();
     void portThatCannotOpen();
     void setupOpensAfterEveryPortFailure_data();
@@ -140,6 +148,109 @@ void TestAppLink::readSetsTheWindow() {
     f.window.writeAction()->trigger();
     QCOMPARE(int(f.port.sent.at(1)[0]), 9);
     QCOMPARE(f.port.opened.size(), std::size_t(1)); // the port stays open
+}
+
+void TestAppLink::writeAsksBeforeReplacingAnUnreadPanel_data() {
+    QTest::addColumn<bool>("write"); // the answer
+    QTest::newRow("Write") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+// A fresh window holds defaults: a write to a panel nobody has read in this run asks first,
+// naming the panel, and sends nothing unless told "Write". Once told, that panel is written to
+// without asking again; after Cancel the next write asks again.
+void TestAppLink::writeAsksBeforeReplacingAnUnreadPanel() {
+    QFETCH(bool, write);
+    Fixture f;
+    QVERIFY(f.settings.mapPort(3, QStringLiteral("/dev/ttyS7")).ok());
+    QVERIFY(f.settings.storeCommPort(QStringLiteral("3")).ok());
+    f.dialogs.goAhead = write;
+    f.window.writeAction()->trigger();
+    QCOMPARE(f.dialogs.confirmations.size(), 1);
+    const Dialogs::Confirmation& asked = f.dialogs.confirmations[0];
+    QCOMPARE(asked.text, QStringLiteral("Replace the whole configuration of the panel at address "
+                                        "1 on Com3 (/dev/ttyS7) with what is on screen?"));
+    QVERIFY2(asked.detail.contains(QStringLiteral("not been read")), qPrintable(asked.detail));
+    QCOMPARE(asked.go, QStringLiteral("Write"));
+    QCOMPARE(asked.otherwise, QStringLiteral("Compare First"));
+    QCOMPARE(f.port.sent.size(), write ? std::size_t(3) : std::size_t(0));
+    QCOMPARE(f.port.opened, write ? std::vector<int>{3} : std::vector<int>{});
+    QCOMPARE(f.link.controller().state(), write ? LinkState::Download : LinkState::Idle);
+    QVERIFY(texts(f).isEmpty());
+    if (write)
+        f.arrive(Bytes{1, 0x21, 0, 0});
+
+    f.dialogs.goAhead = true;
+    f.window.writeAction()->trigger();
+    QCOMPARE(f.dialogs.confirmations.size(), write ? 1 : 2);
+    QCOMPARE(f.port.sent.size(), write ? std::size_t(6) : std::size_t(3));
+}
+
+// A read makes the panel known at its port and address; an address change carries it to the new
+// address. Another port, or another address typed nowhere but reached by a change from an
+// unknown one, is asked about.
+void TestAppLink::aPanelReadIsWrittenUnasked() {
+    Fixture f;
+    f.dialogs.goAhead = false;
+    const ConfigImage fresh = std::get<ConfigImage>(EncodeConfiguration(ConfigModel{}));
+    f.window.readAction()->trigger();
+    f.arrive(readReply(5, fresh));
+    f.window.writeAction()->trigger();
+    QVERIFY(f.dialogs.confirmations.isEmpty());
+    QCOMPARE(f.port.sent.size(), std::size_t(4));
+    f.arrive(Bytes{5, 0x21, 0, 0});
+
+    f.window.newAddressBox()->setText(QStringLiteral("6"));
+    f.window.changeButton()->click();
+    f.window.writeAction()->trigger();
+    QVERIFY(f.dialogs.confirmations.isEmpty());
+    QCOMPARE(f.port.sent.size(), std::size_t(8));
+    f.arrive(Bytes{6, 0x21, 0, 0});
+
+    // Setup chose another port: the panel there has not been read.
+    QVERIFY(f.settings.storeCommPort(QStringLiteral("2")).ok());
+    f.link.portChoiceStored();
+    f.window.writeAction()->trigger();
+    QCOMPARE(f.dialogs.confirmations.size(), 1);
+    QVERIFY2(f.dialogs.confirmations[0].text.contains(QStringLiteral("address 6 on Com2")),
+             qPrintable(f.dialogs.confirmations[0].text));
+    QCOMPARE(f.port.sent.size(), std::size_t(8));
+}
+
+void TestAppLink::writtenDifferences_data() {
+    QTest::addColumn<int>("input"); // whose contact the panel holds as NC; 0 for none
+    QTest::addColumn<int>("byte");  // the image byte the panel holds otherwise; -1 for none
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("the bytes written") << 0 << -1 << QStringList();
+    QTest::newRow("a field") << 5 << -1
+                             << QStringList{
+                                    QStringLiteral("INPUT 5 contact: panel NC, written NO")};
+    // A byte that no field of the window shows, as a code this program does not know would.
+    QTest::newRow("a byte no field shows")
+        << 0 << 50 << QStringList{QStringLiteral("image byte 51: panel %1, written %2")};
+}
+
+// Verify compares bytes: a panel that holds other bytes differs even where every field the
+// window shows agrees.
+void TestAppLink::writtenDifferences() {
+    QFETCH(int, input);
+    QFETCH(int, byte);
+    QFETCH(QStringList, told);
+    files::ConfigFile written;
+    const ConfigImage sent = std::get<ConfigImage>(EncodeConfiguration(written.model));
+    files::ConfigFile read = written;
+    read.readImage = sent;
+    if (input > 0) {
+        read.model.inputs[std::size_t(input - 1)].contact = Contact::Nc;
+        read.readImage = std::get<ConfigImage>(EncodeConfiguration(read.model));
+    }
+    if (byte >= 0) {
+        (*read.readImage)[std::size_t(byte)] ^= 0xFF;
+        for (QString& line : told)
+            line = line.arg((*read.readImage)[std::size_t(byte)], 2, 16, QLatin1Char('0'))
+                       .arg(sent[std::size_t(byte)], 2, 16, QLatin1Char('0'));
+    }
+    QCOMPARE(orvex::writtenDifferences(sent, written, read), told);
 }
 
 void TestAppLink::changeAddress() {

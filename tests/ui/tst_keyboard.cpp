@@ -142,6 +142,8 @@ class TestKeyboard : public QObject {
     void spaceOnTheSelectedOption();
     void menuMnemonics_data();
     void menuMnemonics();
+    void altRThenEnterReads_data();
+    void altRThenEnterReads();
     void mnemonicsDoNotClash();
     void focusIndicatorContrast_data();
     void focusIndicatorContrast();
@@ -374,6 +376,36 @@ void TestKeyboard::menuMnemonics() {
         QTRY_VERIFY(!opened->isVisible());
     }
     QCOMPARE(triggered.count(), action == QLatin1String("mnuComSetting") ? 1 : 0);
+}
+
+void TestKeyboard::altRThenEnterReads_data() {
+    QTest::addColumn<bool>("settled"); // the menu has shown before Enter comes
+    QTest::newRow("Enter at once") << false;
+    QTest::newRow("Enter once the menu shows") << true;
+}
+
+// Read/WriteConfig keeps its entries in their order, but opens with the read highlighted: Alt+R
+// then Enter reads, however fast the Enter comes, and writes nothing. Up reaches the write.
+void TestKeyboard::altRThenEnterReads() {
+    QFETCH(bool, settled);
+    Window t;
+    auto* menu = t.w.findChild<QMenu*>(QStringLiteral("mnuReadWrite"));
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().mid(0, 2), (QList<QAction*>{t.w.writeAction(), t.w.readAction()}));
+    QSignalSpy read(t.w.readAction(), &QAction::triggered);
+    QSignalSpy written(t.w.writeAction(), &QAction::triggered);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY(menu->isVisible());
+    if (settled) {
+        QTRY_COMPARE(menu->activeAction(), t.w.readAction());
+        QTest::keyClick(menu, Qt::Key_Up);
+        QCOMPARE(menu->activeAction(), t.w.writeAction());
+        QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction(), t.w.readAction());
+    }
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_COMPARE(read.count(), 1);
+    QCOMPARE(written.count(), 0);
 }
 
 // Within the bar and within each menu every letter opens one thing only.

@@ -486,8 +486,11 @@ void TestLayout::menus() {
                       QStringLiteral("mnuEdit \"Edit\": mnuUndo \"Undo\" disabled, "
                                      "mnuRedo \"Redo\" disabled"),
                       QStringLiteral("mnuComSetting \"Communication Setting\""),
+                      QStringLiteral("mnuFindPanel \"Find Panel…\""),
                       QStringLiteral("mnuReadWrite \"Read/WriteConfig\": "
-                                     "mnuDownload \"WriteConfig.\", mnuUpload \"ReadConfig.\""),
+                                     "mnuDownload \"WriteConfig.\", mnuUpload \"ReadConfig.\", "
+                                     "mnuCompare \"Compare with Panel\", "
+                                     "mnuWriteVerify \"Write and Verify\""),
                   }));
 }
 

@@ -121,6 +121,7 @@ class TestMainWindow : public QObject {
     void sizeLimitAndExit();
     void shortcuts_data();
     void shortcuts();
+    void writeKeyIsNoStandardKey();
     void typedTextHasNoPosition();
     void pointCountEnablesTabs_data();
     void pointCountEnablesTabs();
@@ -236,7 +237,7 @@ void TestMainWindow::shortcuts_data() {
     QTest::newRow("read") << "mnuUpload"
                           << "ReadConfig." << QKeySequence(Qt::CTRL | Qt::Key_R);
     QTest::newRow("write") << "mnuDownload"
-                           << "WriteConfig." << QKeySequence(Qt::CTRL | Qt::Key_W);
+                           << "WriteConfig." << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D);
     QTest::newRow("setup") << "mnuComSetting"
                            << "Communication Setting" << QKeySequence(Qt::CTRL | Qt::Key_Comma);
     QTest::newRow("exit") << "mnuExit"
@@ -258,6 +259,30 @@ void TestMainWindow::shortcuts() {
     QSignalSpy triggered(a, &QAction::triggered);
     QTest::keySequence(&t.w, keys);
     QCOMPARE(triggered.count(), 1);
+}
+
+// The write's key is none that the platform binds to a standard command (Ctrl+W closes, on most
+// systems), and Ctrl+W itself writes nothing. Under the offscreen platform the bindings are the
+// Windows ones; under X11 the same test checks the X11 ones.
+void TestMainWindow::writeKeyIsNoStandardKey() {
+    Window t;
+    const QKeySequence write = t.w.writeAction()->shortcut();
+    QVERIFY(!write.isEmpty());
+    const QMetaEnum keys = QMetaEnum::fromType<QKeySequence::StandardKey>();
+    QStringList clashes;
+    for (int i = 0; i < keys.keyCount(); ++i)
+        for (const QKeySequence& bound :
+             QKeySequence::keyBindings(QKeySequence::StandardKey(keys.value(i))))
+            if (bound == write)
+                clashes << QLatin1String(keys.key(i));
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char(' '))));
+
+    t.w.show();
+    QApplication::setActiveWindow(&t.w);
+    QVERIFY(QTest::qWaitForWindowActive(&t.w));
+    QSignalSpy written(t.w.writeAction(), &QAction::triggered);
+    QTest::keySequence(&t.w, QKeySequence(Qt::CTRL | Qt::Key_W));
+    QCOMPARE(written.count(), 0);
 }
 
 void TestMainWindow::typedTextHasNoPosition() {

@@ -11,17 +11,6 @@ namespace orvex::ctl {
 
 namespace {
 
-// The devices to ask when none is named: those `ports` lists, and every by-id, ttyUSB and
-// ttyACM device.
-QStringList everyPort(const PortSettings& settings) {
-    QStringList devices;
-    for (const DeviceInfo& port : listedPorts(settings))
-        addOnce(devices, port.path);
-    for (const QString& name : serialDeviceNames())
-        addOnce(devices, name);
-    return devices;
-}
-
 // The ports on which a panel answered, a line each; false when none did.
 bool printFound(const std::vector<panel::SearchResult>& ports, const PortSettings& settings) {
     bool found = false;
@@ -137,7 +126,7 @@ int findCommand(const QStringList& args, PortSettings& settings) {
         return kUsage;
     QStringList devices = c.parser.positionalArguments();
     if (devices.isEmpty())
-        devices = everyPort(settings);
+        devices = searchablePorts(settings);
     const panel::SearchResults results =
         panel::searchPanels(settings, devices, c.parser.isSet(c.once));
     if (results.signal != 0)
