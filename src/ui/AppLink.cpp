@@ -16,6 +16,12 @@
 namespace orvex {
 namespace {
 
+std::string joined(const std::string& detail, const QString& more) {
+    if (more.isEmpty())
+        return detail;
+    return detail.empty() ? more.toStdString() : detail + "\n\n" + more.toStdString();
+}
+
 MessageSink::Icon iconOf(LinkMessageKind kind) {
     switch (kind) {
     case LinkMessageKind::Information:
@@ -120,7 +126,7 @@ void AppLink::finished(const LinkOutcome& o) {
         return tell(o.message, "The panel does not confirm an address change: \"ReadConfig.\" "
                                "shows the address it now answers with.");
     }
-    tell(o.message, o.detail);
+    tell(o.message, o.reply ? joined(o.detail, window_.files().keptOverRead()) : o.detail);
     if (isPortFailure(o.message) && openSetup_)
         openSetup_();
 }

@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "OutsideText.h"
 #include "PanelEditor.h"
+#include "Record.h"
 #include "Report.h"
 #include "SheetPrint.h"
 #include "WholeFile.h"
@@ -55,7 +56,20 @@ files::ConfigFile FileCommands::configuration() const {
     files::ConfigFile f;
     f.address = editor_.currentAddress();
     f.model = editor_.model();
+    f.record = editor_.record();
     return f;
+}
+
+QString FileCommands::keptOverRead() const {
+    const PanelRecord& r = editor_.record();
+    if (r.empty())
+        return {};
+    const QString what = r.site.empty()   ? QStringLiteral("legends")
+                         : r.hasLegends() ? QStringLiteral("site and legends")
+                                          : QStringLiteral("site");
+    return QStringLiteral("The %1 on screen are kept: the panel holds none of them, and Save "
+                          "writes them with what was read.")
+        .arg(what);
 }
 
 void FileCommands::matches(const QString& source) {
@@ -125,7 +139,7 @@ bool FileCommands::openFile(const QString& path) {
     }
     const files::ConfigFile& file = std::get<files::ConfigFile>(parsed);
     history_.nameNext(QStringLiteral("Open"));
-    editor_.load(file.model);
+    editor_.load(file.model, file.record);
     matches(fileSource(path));
     holdFile(path);
     tellShownOtherwise(file);
@@ -273,6 +287,35 @@ bool FileCommands::exportPdfTo(const QString& path, const QPageLayout* layout) {
         printSheet(document, writer);
     }
     return writeOrTell(path, pdf, QStringLiteral("The PDF was not written."));
+}
+
+void FileCommands::editSite() {
+    const std::optional<SiteRecord> site = dialogs_->editSite(&window_, editor_.record().site);
+    if (!site || *site == editor_.record().site)
+        return;
+    history_.nameNext(QStringLiteral("Site"));
+    editor_.setSite(*site);
+}
+
+void FileCommands::editLegends(int first) {
+    Dialogs::Shown shown;
+    const ConfigModel m = editor_.model();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        shown[i] = {
+            m.inputs[i].role == Role::Fault ? QStringLiteral("Alarm") : QStringLiteral("Indicator"),
+            m.inputs[i].contact == Contact::No ? QStringLiteral("NO") : QStringLiteral("NC")};
+    const std::optional<Legends> legends =
+        dialogs_->editLegends(&window_, editor_.record().legends, shown, first);
+    if (!legends)
+        return;
+    PanelRecord record = editor_.record();
+    record.legends = *legends;
+    const QStringList changed = files::recordDifferences(editor_.record(), record);
+    if (changed.isEmpty())
+        return;
+    history_.nameNext(changed.size() == 1 ? changed.first().section(QLatin1Char(':'), 0, 0)
+                                          : QStringLiteral("%1 legends").arg(changed.size()));
+    editor_.setRecord(record);
 }
 
 bool FileCommands::mayClose() {

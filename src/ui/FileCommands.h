@@ -40,6 +40,9 @@ class FileCommands : public QObject {
     bool saveAs();
     void print();
     void exportPdf();
+    // The site and the legends, each edit one step of the history.
+    void editSite();
+    void editLegends(int first = 1);
     // Whether the window may close: at once when nothing changed since the configuration was
     // last read, written, opened or saved; else as the user answers.
     [[nodiscard]] bool mayClose();
@@ -57,6 +60,9 @@ class FileCommands : public QObject {
     void takeBack(const QString& file, const QString& source);
     // The configuration on screen, as a file keeps it.
     [[nodiscard]] files::ConfigFile configuration() const;
+    // After a read from the panel: what it kept of the site and the legends, which no panel
+    // holds; empty when there are none.
+    [[nodiscard]] QString keptOverRead() const;
     // Its commissioning sheet, made now by "orvex-config" and the application's version.
     [[nodiscard]] files::Sheet sheet() const;
     // Writes the sheet as a PDF, on the pages `layout` gives or the writer's own; false, told,

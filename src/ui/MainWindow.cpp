@@ -200,6 +200,7 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     takeControls(buildControls(central, kControls));
     pages_ = new InputPages(model_, central);
     pages_->move(tw(kPagesLeft), tw(kPagesTop));
+    connect(pages_, &InputPages::legendAsked, files_, &FileCommands::editLegends);
     model_.setListener([this](const PanelEditor::Changes& c) {
         render(c);
         history_->record(c);
@@ -336,6 +337,17 @@ void MainConfigWindow::buildEditMenu() {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addAction(undo);
     edit->addAction(redo);
+    edit->addSeparator();
+    const auto add = [this](QMenu* menu, const QString& text, const char* name) {
+        QAction* a = new QAction(text, menu);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    QAction* site = add(edit, QStringLiteral("&Site\u2026"), "mnuSite");
+    QAction* legends = add(edit, QStringLiteral("&Legends\u2026"), "mnuLegends");
+    edit->addActions({site, legends});
+    connect(site, &QAction::triggered, files_, &FileCommands::editSite);
+    connect(legends, &QAction::triggered, files_, [this] { files_->editLegends(); });
     menuBar()->insertMenu(mnuComSetting_, edit);
 }
 

@@ -20,6 +20,11 @@ class ScriptedDialogs : public orvex::Dialogs {
     int restoreAsked = 0;
     QDateTime keptAt;
     QString keptFile;
+    // The site and the legends the user leaves; none: cancelled.
+    std::optional<orvex::SiteRecord> site;
+    std::optional<orvex::Legends> legends;
+    int legendsFrom = 0; // the input the legends were last opened at
+    Shown legendsShown{};
 
     QString fileToOpen(QWidget*) override { return openPath; }
     QString fileToSave(QWidget*, const QString& suggested, bool) override {
@@ -44,5 +49,14 @@ class ScriptedDialogs : public orvex::Dialogs {
         keptAt = kept;
         keptFile = file;
         return keptWork;
+    }
+    std::optional<orvex::SiteRecord> editSite(QWidget*, const orvex::SiteRecord&) override {
+        return site;
+    }
+    std::optional<orvex::Legends> editLegends(QWidget*, const orvex::Legends&, const Shown& shown,
+                                              int first) override {
+        legendsFrom = first;
+        legendsShown = shown;
+        return legends;
     }
 };

@@ -484,7 +484,8 @@ void TestLayout::menus() {
                           "mnuPrint \"Print…\", mnuExportPdf \"Export PDF…\", -, "
                           "mnuExit \"Exit\""),
                       QStringLiteral("mnuEdit \"Edit\": mnuUndo \"Undo\" disabled, "
-                                     "mnuRedo \"Redo\" disabled"),
+                                     "mnuRedo \"Redo\" disabled, -, mnuSite \"Site…\", "
+                                     "mnuLegends \"Legends…\""),
                       QStringLiteral("mnuComSetting \"Communication Setting\""),
                       QStringLiteral("mnuReadWrite \"Read/WriteConfig\": "
                                      "mnuDownload \"WriteConfig.\", mnuUpload \"ReadConfig.\""),
