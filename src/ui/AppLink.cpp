@@ -132,7 +132,7 @@ void AppLink::finished(const LinkOutcome& o) {
 }
 
 void AppLink::matchPanel() {
-    window_.files().matches(
+    window_.files().matchesPanel(
         QStringLiteral("panel at address %1 on %2")
             .arg(window_.state().currentAddress())
             .arg(QString::fromStdString(portInUse(controller_->openedPort(), port_.device()))));

@@ -77,6 +77,11 @@ void FileCommands::matches(const QString& source) {
     history_.markClean();
 }
 
+void FileCommands::matchesPanel(const QString& source) {
+    source_ = source;
+    history_.markPanelClean();
+}
+
 void FileCommands::takeBack(const QString& file, const QString& source) {
     source_ = source;
     holdFile(file);

@@ -56,6 +56,8 @@ class FileCommands : public QObject {
 
     // What is on screen is what `source` holds ("panel at address 1 on Com3 (/dev/ttyUSB0)").
     void matches(const QString& source);
+    // The same for the panel read or written: its settings, not the site and the legends.
+    void matchesPanel(const QString& source);
     // Work brought back unsaved: it came from `source`, and Save writes `file`.
     void takeBack(const QString& file, const QString& source);
     // The configuration on screen, as a file keeps it.

@@ -63,6 +63,7 @@ class TestOrvexCtlEndToEnd : public QObject {
     void readEditWriteVerify_data();
     void readEditWriteVerify();
     void setAddress();
+    void aReadKeepsTheSiteAndLegendsOfTheFileItReplaces();
     void showReadsThePanel();
     void refusedFileSendsNothing_data();
     void refusedFileSendsNothing();
@@ -161,6 +162,54 @@ class TestOrvexCtlEndToEnd : public QObject {
 
 void TestOrvexCtlEndToEnd::init() {
     dir_ = std::make_unique<QTemporaryDir>();
+}
+
+// No panel holds the site or the legends: a read saved over a file keeps that file's, saying so,
+// and diff names them apart from the settings, which alone make its status.
+void TestOrvexCtlEndToEnd::aReadKeepsTheSiteAndLegendsOfTheFileItReplaces() {
+    ConfigFile old;
+    old.record.site.building = "B2";
+    old.record.legends[0] = "Boiler room smoke";
+    old.record.legends[31] = "Pump 2 fault";
+    put("panel.json", toJson(old));
+    put("junk.json", "the old backup");
+    Sim sim(path("panel"), {QStringLiteral("--demo")});
+    const Run read = ctl({QStringLiteral("read"), QStringLiteral("-q"), QStringLiteral("-d"),
+                          path("panel"), QStringLiteral("-o"), path("panel.json")});
+    QCOMPARE(read.status, 0);
+    QCOMPARE(read.err, QStringLiteral("orvexctl: kept the site and the legends of %1, which the "
+                                      "panel does not hold\n")
+                           .arg(path("panel.json")));
+    auto parsed = fromJson(contents("panel.json"), path("panel.json"));
+    QVERIFY(std::holds_alternative<ConfigFile>(parsed));
+    const ConfigFile& kept = std::get<ConfigFile>(parsed);
+    QVERIFY(kept.record == old.record);
+    QCOMPARE(kept.model.global.pointCount, PointCount::P32); // the panel's, not the old file's
+    const Run junk = ctl({QStringLiteral("read"), QStringLiteral("-q"), QStringLiteral("-d"),
+                          path("panel"), QStringLiteral("-o"), path("junk.json")});
+    QCOMPARE(junk.status, 0);
+    QVERIFY2(junk.err.contains(QStringLiteral("junk.json is replaced, and nothing of it is kept: "
+                                              "it is not a configuration")),
+             qPrintable(junk.err));
+
+    ConfigFile relabelled = kept;
+    relabelled.record.legends[0] = "Boiler room heat";
+    put("relabelled.json", toJson(relabelled));
+    const Run diff = ctl({QStringLiteral("diff"), path("panel.json"), path("relabelled.json")});
+    QCOMPARE(diff.status, 0);
+    QCOMPARE(diff.out, QStringLiteral("not on the panel: INPUT 1 legend: \u201cBoiler room "
+                                      "smoke\u201d \u2192 \u201cBoiler room heat\u201d\n"));
+    QCOMPARE(diff.err, QStringLiteral("same on the panel; the legends differ\n"));
+    relabelled.model.global.flashRate = FlashRate::Ms1000;
+    put("relabelled.json", toJson(relabelled));
+    const Run differ = ctl({QStringLiteral("diff"), path("panel.json"), path("relabelled.json")});
+    QCOMPARE(differ.status, 1);
+    QVERIFY2(differ.out.startsWith(QStringLiteral("flash rate: ")), qPrintable(differ.out));
+    // Against the panel, which has none, they are not compared.
+    const Run panel = ctl({QStringLiteral("diff"), QStringLiteral("-q"), QStringLiteral("-d"),
+                           path("panel"), QStringLiteral("panel"), path("panel.json")});
+    QCOMPARE(panel.status, 0);
+    QCOMPARE(panel.out, QString());
 }
 
 void TestOrvexCtlEndToEnd::readEditWriteVerify_data() {
