@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -285,8 +286,7 @@ bool FileCommands::exportPdfTo(const QString& path, const QPageLayout* layout) {
         QBuffer buffer(&pdf);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        if (layout)
-            writer.setPageLayout(*layout);
+        writer.setPageLayout(layout ? *layout : sheetPageLayout(QLocale()));
         writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
         writer.setCreator(QStringLiteral("orvex-config"));
         printSheet(document, writer);
