@@ -564,6 +564,10 @@ void TestWindowFiles::pdfHoldsTheSheet() {
     QTemporaryDir dir;
     Window t;
     t.decode(sample(), 9);
+    t.dialogs.legends = record().legends;
+    t.trigger("mnuLegends");
+    t.dialogs.site = record().site;
+    t.trigger("mnuSite");
     t.dialogs.savePath = dir.filePath(QStringLiteral("sheet.pdf"));
     t.trigger("mnuExportPdf");
     QCOMPARE(t.messages.texts(), QStringList());
@@ -573,7 +577,8 @@ void TestWindowFiles::pdfHoldsTheSheet() {
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* told :
          {"ORVEX-01 commissioning sheet", "Panel address", "Points in use", "Source",
-          "orvex-config", "CRC-16", "Commissioned by", "Signature", "On, 30 s"})
+          "orvex-config", "CRC-16", "Commissioning engineer", "Witness", "Signature", "On, 30 s",
+          "North Works", "Boiler room smoke", "Pump 2 fault", "Walk test with the client"})
         QVERIFY2(text.contains(QLatin1String(told)), told);
     const auto rowOf = [&text](int n) {
         static const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+(Alarm|Indicator)\\s"),
