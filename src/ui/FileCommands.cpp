@@ -7,6 +7,7 @@
 #include "Record.h"
 #include "Report.h"
 #include "SheetPrint.h"
+#include "StripPrint.h"
 #include "WholeFile.h"
 
 #include <QBuffer>
@@ -19,6 +20,7 @@
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSettings>
 #include <QTextDocument>
 
 namespace orvex {
@@ -270,6 +272,44 @@ void FileCommands::print() {
     QTextDocument document;
     setSheet(document, sheet());
     printSheet(document, printer);
+}
+
+files::CellSize FileCommands::cellSize() const {
+    const QString kept =
+        store_ ? store_->value(QStringLiteral("Legends/Cell")).toString() : QString();
+    return files::parseCellSize(kept).value_or(files::kDefaultCell);
+}
+
+// As Print: "Print to File (PDF)" is written whole or not at all.
+void FileCommands::printLegends() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("ORVEX-01 legend strips"));
+    if (!dialogs_->choosePrinter(&window_, printer))
+        return;
+    files::LegendStrips strips;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        QByteArray pdf;
+        {
+            QBuffer buffer(&pdf);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setPageLayout(printer.pageLayout());
+            writer.setTitle(QStringLiteral("ORVEX-01 legend strips"));
+            writer.setCreator(QStringLiteral("orvex-config"));
+            strips = stripsFor(configuration(), cellSize(), writer);
+            printStrips(strips, writer);
+        }
+        if (!writeOrTell(printer.outputFileName(), pdf,
+                         QStringLiteral("The legend strips were not written.")))
+            return;
+    } else {
+        strips = stripsFor(configuration(), cellSize(), printer);
+        printStrips(strips, printer);
+    }
+    if (!strips.warnings.isEmpty())
+        messages_.show(MessageSink::Icon::Information,
+                       QStringLiteral("Some legends are printed smaller than reads well."),
+                       strips.warnings.join(QLatin1Char('\n')));
 }
 
 void FileCommands::exportPdf() {

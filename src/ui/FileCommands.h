@@ -3,6 +3,7 @@
 #include "ConfigFile.h"
 #include "Dialogs.h"
 #include "Sheet.h"
+#include "Strips.h"
 
 #include <QObject>
 #include <QString>
@@ -30,7 +31,10 @@ class FileCommands : public QObject {
     void setDialogs(Dialogs& dialogs) { dialogs_ = &dialogs; }
     [[nodiscard]] Dialogs& dialogs() const { return *dialogs_; }
     // Where the list of recent files is kept; none is kept without a store.
-    void setStore(QSettings* store) { recent_ = RecentFiles(store); }
+    void setStore(QSettings* store) {
+        recent_ = RecentFiles(store);
+        store_ = store;
+    }
 
     // Asks first when the configuration on screen is unsaved.
     void open();
@@ -40,6 +44,11 @@ class FileCommands : public QObject {
     bool saveAs();
     void print();
     void exportPdf();
+    // The legend strips, on a printer or into a PDF; a legend that fits only below the least
+    // size is told.
+    void printLegends();
+    // Each strip's cell: the settings store's "Legends/Cell" ("30x15", in millimetres).
+    [[nodiscard]] files::CellSize cellSize() const;
     // The site and the legends, each edit one step of the history.
     void editSite();
     void editLegends(int first = 1);
@@ -90,6 +99,7 @@ class FileCommands : public QObject {
     MessageSink& messages_;
     Dialogs* dialogs_ = nullptr;
     RecentFiles recent_;
+    QSettings* store_ = nullptr;
     QString file_;
     QString source_;
 };

@@ -317,6 +317,14 @@ void MainConfigWindow::buildMenus() {
     connect(entry("mnuSaveAs"), &QAction::triggered, files_, &FileCommands::saveAs);
     connect(entry("mnuPrint"), &QAction::triggered, files_, &FileCommands::print);
     connect(entry("mnuExportPdf"), &QAction::triggered, files_, &FileCommands::exportPdf);
+    // Beside the sheet's own: the strips behind the panel's window, printed or into a PDF.
+    QAction* exit = entry("mnuExit");
+    QMenu* file = qobject_cast<QMenu*>(exit->parent());
+    const QList<QAction*> entries = file->actions();
+    auto* strips = new QAction(withMnemonic("Print Legends…", 'L'), file);
+    strips->setObjectName(QStringLiteral("mnuPrintLegends"));
+    file->insertAction(entries[entries.indexOf(exit) - 1], strips);
+    connect(strips, &QAction::triggered, files_, &FileCommands::printLegends);
     mnuComSetting_ = entry("mnuComSetting");
     mnuDownload_ = entry("mnuDownload");
     mnuUpload_ = entry("mnuUpload");

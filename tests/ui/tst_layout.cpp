@@ -481,7 +481,8 @@ void TestLayout::menus() {
                       QStringLiteral(
                           "mnuFile \"File\": mnuOpen \"Open…\", mnuOpenRecent \"Open Recent\", "
                           "mnuSave \"Save\", mnuSaveAs \"Save As…\", "
-                          "mnuPrint \"Print…\", mnuExportPdf \"Export PDF…\", -, "
+                          "mnuPrint \"Print…\", mnuExportPdf \"Export PDF…\", "
+                          "mnuPrintLegends \"Print Legends…\", -, "
                           "mnuExit \"Exit\""),
                       QStringLiteral("mnuEdit \"Edit\": mnuUndo \"Undo\" disabled, "
                                      "mnuRedo \"Redo\" disabled, -, mnuSite \"Site…\", "

@@ -226,6 +226,7 @@ class TestWindowFiles : public QObject {
     void siteAndLegendsStayThroughOpenSaveAndRead();
     void legendsDialogOpensAtTheInputAsked();
     void recordDialogsTakePlainTextOnly();
+    void legendStripsPrintInThePanelsOrder();
     void recoveryFileRefusesWhatItDoesNotHold_data();
     void recoveryFileRefusesWhatItDoesNotHold();
     void recoveryFileWithoutARecordIsRead();
@@ -1147,6 +1148,48 @@ void TestWindowFiles::recordDialogsTakePlainTextOnly() {
     Legends expected = legendsWith(7, "Pump 2 fault");
     expected[40] = "Tank low";
     QVERIFY(legends.legends() == expected);
+}
+
+// "Print Legends…" to a PDF: a cell an input in use, in order, each legend whole; cells too
+// small for a legend at the least size are set in the settings store, and told of.
+void TestWindowFiles::legendStripsPrintInThePanelsOrder() {
+#ifdef Q_OS_WIN
+    QSKIP("pdftotext runs on the host");
+#endif
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
+    QTemporaryDir dir;
+    Window t;
+    Legends legends = record().legends;
+    legends[14] = "Door contact, stair B east side (lev 3)";
+    t.dialogs.legends = legends;
+    t.trigger("mnuLegends");
+    t.dialogs.printToFile = dir.filePath(QStringLiteral("strips.pdf"));
+    t.trigger("mnuPrintLegends");
+    QCOMPARE(t.messages.texts(), QStringList());
+    const auto text = [&pdftotext](const QString& pdf) {
+        QProcess p;
+        p.start(pdftotext, {pdf, QStringLiteral("-")});
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    };
+    const QString shown = text(t.dialogs.printToFile);
+    QVERIFY2(shown.contains(QStringLiteral("cells 30 \u00d7 15 mm \u00b7 page 1 of 1")),
+             qPrintable(shown));
+    const qsizetype first = shown.indexOf(QStringLiteral("Boiler room smoke"));
+    const qsizetype long_ =
+        shown.indexOf(QStringLiteral("Door contact, stair B east side (lev 3)"));
+    QVERIFY2(first >= 0 && long_ > first, qPrintable(shown));
+    QVERIFY(!shown.contains(QStringLiteral("Pump 2 fault"))); // input 24: not in use at 16
+
+    t.store.setValue(QStringLiteral("Legends/Cell"), QStringLiteral("12x6"));
+    QCOMPARE(t.w.files().cellSize(), (files::CellSize{12, 6}));
+    t.trigger("mnuPrintLegends");
+    QCOMPARE(t.messages.texts(),
+             QStringList{QStringLiteral("Some legends are printed smaller than reads well.")});
+    QVERIFY2(t.messages.messages[0].detail.contains(QStringLiteral("INPUT 15: its legend fits")),
+             qPrintable(t.messages.messages[0].detail));
+    QVERIFY(text(t.dialogs.printToFile).contains(QStringLiteral("cells 12 \u00d7 6 mm")));
 }
 
 void TestWindowFiles::recoveryFileRefusesWhatItDoesNotHold_data() {
