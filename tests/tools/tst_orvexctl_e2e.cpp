@@ -205,6 +205,22 @@ void TestOrvexCtlEndToEnd::aReadKeepsTheSiteAndLegendsOfTheFileItReplaces() {
     const Run differ = ctl({QStringLiteral("diff"), path("panel.json"), path("relabelled.json")});
     QCOMPARE(differ.status, 1);
     QVERIFY2(differ.out.startsWith(QStringLiteral("flash rate: ")), qPrintable(differ.out));
+    // The strips: a cell an input in use, each legend in it; the cell is the option's.
+    const Run strips =
+        ctl({QStringLiteral("show"), QStringLiteral("--format"), QStringLiteral("legends"),
+             QStringLiteral("--cell"), QStringLiteral("40x20"), path("panel.json")});
+    QCOMPARE(strips.status, 0);
+    QCOMPARE(int(strips.out.count(QStringLiteral("<rect "))), 32);
+    QVERIFY2(strips.out.contains(QStringLiteral(">Boiler room")), qPrintable(strips.out));
+    QVERIFY(strips.out.contains(QStringLiteral("cells 40 \u00d7 20 mm")));
+    for (const QStringList& wrong :
+         {QStringList{QStringLiteral("--format"), QStringLiteral("legends"),
+                      QStringLiteral("--cell"), QStringLiteral("5x5")},
+          QStringList{QStringLiteral("--format"), QStringLiteral("html"), QStringLiteral("--cell"),
+                      QStringLiteral("40x20")}})
+        QCOMPARE(ctl(QStringList{QStringLiteral("show")} + wrong + QStringList{path("panel.json")})
+                     .status,
+                 2);
     // Against the panel, which has none, they are not compared.
     const Run panel = ctl({QStringLiteral("diff"), QStringLiteral("-q"), QStringLiteral("-d"),
                            path("panel"), QStringLiteral("panel"), path("panel.json")});
@@ -300,7 +316,7 @@ void TestOrvexCtlEndToEnd::showReadsThePanel() {
     QCOMPARE(shown.status, 0);
     const QStringList rows = shown.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 1 + 32);
-    QVERIFY2(rows[1].startsWith(QStringLiteral("1,Alarm,NO,Manual,Buzzer,0.2,1,32,panel at "
+    QVERIFY2(rows[1].startsWith(QStringLiteral("1,Alarm,NO,Manual,Buzzer,0.2,,,,,,,1,32,panel at "
                                                "address 1 on ") +
                                 path("panel") + QLatin1Char(',')),
              qPrintable(rows[1]));
@@ -312,9 +328,11 @@ void TestOrvexCtlEndToEnd::showReadsThePanel() {
     QCOMPARE(fromFile.status, 0);
     const auto withoutOrigin = [](const QString& csv) {
         QStringList out;
+        const qsizetype source =
+            csv.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(',')).indexOf(u"Source");
         for (const QString& row : csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             QStringList cells = row.split(QLatin1Char(','));
-            cells.remove(8, 3); // source, when and program
+            cells.remove(source, 3); // source, when and program
             out << cells.join(QLatin1Char(','));
         }
         return out;
@@ -1172,7 +1190,7 @@ void TestOrvexCtlEndToEnd::commandLineConventions_data() {
         << o + QStringLiteral("show \"$D/good.json\" -d \"$D/panel\"") << 2 << "are for the panel";
     QTest::newRow("show nothing") << o + QStringLiteral("show") << 2 << "wrong number of arguments";
     QTest::newRow("show --format pdf") << o + QStringLiteral("show \"$D/good.json\" --format pdf")
-                                       << 2 << "--format is text, markdown, csv or html";
+                                       << 2 << "--format is text, markdown, csv, html or legends";
     QTest::newRow("a device path too long for its lock file")
         << QStringLiteral("L=\"$D/$(printf 'a%.0s' $(seq 250))\"; touch \"$L\"; ") + o +
                QStringLiteral("read -q -d \"$L\"")
