@@ -346,7 +346,7 @@ void MainConfigWindow::buildEditMenu() {
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
-    const auto add = [this](QMenu* menu, const QString& text, const char* name) {
+    const auto add = [](QMenu* menu, const QString& text, const char* name) {
         QAction* a = new QAction(text, menu);
         a->setObjectName(QLatin1String(name));
         return a;
