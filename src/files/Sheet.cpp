@@ -107,7 +107,9 @@ QStringList aligned(const QList<QStringList>& rows) {
         QString line;
         for (qsizetype i = 0; i < r.size(); ++i)
             line += r[i].leftJustified(widths[i] + 2);
-        lines << line.trimmed();
+        while (line.endsWith(QLatin1Char(' '))) // a row may begin empty, as sign-off's titles do
+            line.chop(1);
+        lines << line;
     }
     return lines;
 }

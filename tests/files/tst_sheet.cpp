@@ -180,6 +180,16 @@ void TestSheet::headerAndSettings() {
     for (const QString& t : told)
         QVERIFY2(page.contains(t), qPrintable(t));
     QVERIFY(!page.contains(QStringLiteral("FAULT"))); // the file's words are not the window's
+    if (format == SheetFormat::Text) {
+        // Each signer's column stands over the lines to sign on.
+        const QStringList lines = page.split(QLatin1Char('\n'));
+        const qsizetype at = lines.indexOf(QStringLiteral("Sign-off"));
+        QVERIFY(at > 0);
+        QCOMPARE(lines[at + 1].indexOf(QStringLiteral("Commissioning engineer")),
+                 lines[at + 2].indexOf(QLatin1Char('_')));
+        QCOMPARE(lines[at + 1].indexOf(QStringLiteral("Witness")),
+                 lines[at + 2].lastIndexOf(QStringLiteral(" _")) + 1);
+    }
 }
 
 void TestSheet::identityCoversEveryByteWritten() {
