@@ -197,11 +197,39 @@ void PanelEditor::load(const ConfigModel& m) {
     state_.ringback = m.global.ringback;
 }
 
+void PanelEditor::load(const ConfigModel& m, const PanelRecord& record) {
+    Edit edit(*this);
+    load(m);
+    setRecord(record);
+}
+
+void PanelEditor::setLegend(int n, const std::string& legend) {
+    Edit edit(*this);
+    state_.record.legends[index(n)] = legend;
+    touchInput(n);
+    pending_.record = true;
+}
+
+void PanelEditor::setSite(const SiteRecord& site) {
+    Edit edit(*this);
+    state_.record.site = site;
+    pending_.record = true;
+}
+
+void PanelEditor::setRecord(const PanelRecord& record) {
+    Edit edit(*this);
+    setSite(record.site);
+    for (int n = 1; n <= kInputCount; ++n)
+        if (record.legend(n) != state_.record.legend(n))
+            setLegend(n, record.legend(n));
+}
+
 void PanelEditor::restore(const Snapshot& s) {
     Edit edit(*this);
     state_ = s;
     pending_.inputs.set();
     pending_.delays.set();
+    pending_.record = true;
     touchGlobals();
 }
 

@@ -3,6 +3,7 @@
 #include "ConfigImage.h"
 #include "ConfigModel.h"
 #include "InputEditor.h"
+#include "PanelRecord.h"
 
 #include <array>
 #include <bitset>
@@ -29,8 +30,9 @@ class PanelEditor {
         std::bitset<kInputCount> delays; // bit n - 1: input n's delay
         bool globals = false;            // point count, pages, flash rate, switches, time lists
         bool address = false;
+        bool record = false; // the site or a legend; a legend's input is named in `inputs` too
         [[nodiscard]] bool any() const {
-            return inputs.any() || delays.any() || globals || address;
+            return inputs.any() || delays.any() || globals || address || record;
         }
     };
     using Listener = std::function<void(const Changes&)>;
@@ -82,6 +84,14 @@ class PanelEditor {
     [[nodiscard]] TimeList ringbackTime() const { return state_.reAlarm.list(); }
     void selectRingbackTime(Position p);
 
+    // The site and the legends: file data, not the panel's, but edited, undone and kept
+    // unsaved with the rest. A read from the panel leaves them as they are.
+    [[nodiscard]] const PanelRecord& record() const { return state_.record; }
+    void setLegend(int n, const std::string& legend);
+    void setSite(const SiteRecord& site);
+    // Several legends and the site as one change.
+    void setRecord(const PanelRecord& record);
+
     // The bus address the panel answered from, or was last given.
     [[nodiscard]] std::uint8_t currentAddress() const { return currentAddress_; }
     void setCurrentAddress(std::uint8_t address);
@@ -116,6 +126,7 @@ class PanelEditor {
         Switched autoAck;
         bool ringback = false;
         Switched reAlarm;
+        PanelRecord record;
         // What encoding reads of it.
         [[nodiscard]] ConfigModel model() const;
         bool operator==(const Snapshot&) const = default;
@@ -129,6 +140,8 @@ class PanelEditor {
     // leave it. model() afterwards says what the window holds, which may differ (an indicator
     // input shows MANUAL).
     void load(const ConfigModel& m);
+    // A file's settings and record, as one change (Open).
+    void load(const ConfigModel& m, const PanelRecord& record);
 
     // Sets everything a read image carries, as "ReadConfig." does.
     void decode(std::uint8_t address, const ReadImage& readImage);

@@ -3,6 +3,7 @@
 #include "AttributeWords.h"
 #include "Hex.h"
 #include "OutsideText.h"
+#include "Record.h"
 #include "StrictJson.h"
 
 #include "Encoding.h"
@@ -54,6 +55,7 @@ std::vector<const char*> inputKeys() {
     for (const AttributeName& k : kAttributeNames)
         keys.push_back(k.name);
     keys.push_back("delay");
+    keys.push_back("legend");
     return keys;
 }
 
@@ -72,7 +74,7 @@ class Reader {
         ConfigFile f;
         onlyKeys(root_, QString(),
                  {"format", "version", "address", "points", "flashRateMs", "autoAck", "ringback",
-                  "reAlarm", "inputs", "read"});
+                  "reAlarm", "inputs", "read", "site"});
         if (field(root_, QString(), QStringLiteral("format")).toString() != QLatin1String(kFormat))
             throw Refused{QStringLiteral("/format"),
                           QStringLiteral("\"format\": \"%1\"").arg(QLatin1String(kFormat))};
@@ -95,7 +97,8 @@ class Reader {
         onlyKeys(reAlarm, QStringLiteral("/reAlarm"), {"on", "minutes"});
         g.reAlarm = boolean(reAlarm, QStringLiteral("/reAlarm"), QStringLiteral("on"));
         g.ringbackTime = time(reAlarm, QStringLiteral("/reAlarm"), QStringLiteral("minutes"));
-        readInputs(f.model);
+        readSite(f.record.site);
+        readInputs(f);
         readRead(f);
         refuseWhatTheWindowWould(f.model);
         return f;
@@ -180,7 +183,32 @@ class Reader {
                       QStringLiteral("\"%1\" or \"%2\"")
                           .arg(wordString(a, Word::First), wordString(a, Word::Second))};
     }
-    void readInputs(ConfigModel& m) {
+    // An optional plain text of bounded length; empty when the key is absent.
+    std::string text(const QJsonObject& o, const QString& at, const QString& key,
+                     std::size_t length) {
+        if (!o.contains(key))
+            return {};
+        const QJsonValue v = o.value(key);
+        if (!v.isString())
+            throw Refused{at + QLatin1Char('/') + key,
+                          QStringLiteral("a text of at most %1 characters").arg(length)};
+        if (const std::optional<QString> refusal = plainTextRefusal(v.toString(), length))
+            throw Refused{at + QLatin1Char('/') + key, *refusal};
+        return v.toString().toStdString();
+    }
+    void readSite(SiteRecord& site) {
+        if (!root_.contains(QStringLiteral("site")))
+            return;
+        const QJsonObject o = object(root_, QString(), QStringLiteral("site"));
+        std::vector<const char*> keys;
+        for (const SiteField& f : kSiteFields)
+            keys.push_back(f.key);
+        onlyKeys(o, QStringLiteral("/site"), keys);
+        for (const SiteField& f : kSiteFields)
+            site.*f.text = text(o, QStringLiteral("/site"), QLatin1String(f.key), f.length);
+    }
+    void readInputs(ConfigFile& f) {
+        ConfigModel& m = f.model;
         const QJsonValue inputs = field(root_, QString(), QStringLiteral("inputs"));
         if (!inputs.isArray() || inputs.toArray().size() != kInputCount)
             throw Refused{QStringLiteral("/inputs"), QStringLiteral("a list of the 64 inputs")};
@@ -198,6 +226,8 @@ class Reader {
             for (const AttributeName& k : kAttributeNames)
                 in.setWord(k.attribute, word(o, at, QLatin1String(k.name), k.attribute));
             in.delay = delay(o, at);
+            f.record.legends[std::size_t(n - 1)] =
+                text(o, at, QStringLiteral("legend"), kLegendLength);
         }
     }
     Position delay(const QJsonObject& o, const QString& at) {
@@ -287,6 +317,14 @@ QByteArray toJson(const ConfigFile& f) {
                .arg(QLatin1String(kFormat))
                .arg(kVersion);
     out += QStringLiteral("  \"address\": %1,\n").arg(f.address);
+    if (!f.record.site.empty()) {
+        QStringList site;
+        for (const SiteField& k : kSiteFields)
+            if (!(f.record.site.*k.text).empty())
+                site << QStringLiteral("\"%1\": %2")
+                            .arg(QLatin1String(k.key), quote(qText(f.record.site.*k.text)));
+        out += QStringLiteral("  \"site\": {%1},\n").arg(site.join(QStringLiteral(", ")));
+    }
     out += QStringLiteral("  \"points\": %1,\n  \"flashRateMs\": %2,\n")
                .arg(countOf(g.pointCount))
                .arg(msOf(g.flashRate));
@@ -305,9 +343,11 @@ QByteArray toJson(const ConfigFile& f) {
         for (const AttributeName& k : kAttributeNames)
             out += QStringLiteral(", \"%1\": \"%2\"")
                        .arg(QLatin1String(k.name), wordOf(in, k.attribute));
-        out += QStringLiteral(", \"delay\": %1}%2\n")
-                   .arg(in.delay ? delayWords(*in.delay) : QStringLiteral("null"),
-                        n < kInputCount ? QStringLiteral(",") : QString());
+        out += QStringLiteral(", \"delay\": %1")
+                   .arg(in.delay ? delayWords(*in.delay) : QStringLiteral("null"));
+        if (const std::string& legend = f.record.legend(n); !legend.empty())
+            out += QStringLiteral(", \"legend\": %1").arg(quote(qText(legend)));
+        out += QStringLiteral("}%1\n").arg(n < kInputCount ? QStringLiteral(",") : QString());
     }
     out += QStringLiteral("  ]");
     if (f.readImage) {

@@ -4,6 +4,7 @@
 #include "ConfigModel.h"
 // A file read from a panel keeps what readImage() could not hold, in `unknown`.
 #include "ImageReading.h"
+#include "PanelRecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,11 +14,13 @@
 
 namespace orvex::files {
 
-// A configuration as a file keeps it: the settings, the panel's address, and, for one read
-// from a panel, the bytes as read and what the panel sent that the program does not know.
+// A configuration as a file keeps it: the settings, the panel's address, the site and the
+// legends, and, for one read from a panel, the bytes as read and what the panel sent that the
+// program does not know.
 struct ConfigFile {
     int address = 1;
     ConfigModel model;
+    PanelRecord record; // written only where it holds a text
     std::optional<ConfigImage> readImage;
     QStringList unknown; // "flash rate 30: kept 250 ms"
 };

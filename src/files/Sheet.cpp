@@ -4,6 +4,7 @@
 #include "Encoding.h"
 #include "HeldBytes.h"
 #include "OutsideText.h"
+#include "Record.h"
 
 #include <algorithm>
 
@@ -49,18 +50,33 @@ QList<SheetField> settingsOf(const GlobalSettings& g) {
     };
 }
 
+// Where a row keeps what a page shows otherwise than a table: a delay not chosen, the box.
+constexpr qsizetype kDelayColumn = 5;
+constexpr qsizetype kLegendColumn = 6;
+constexpr qsizetype kTestedColumn = 7;
+const QString kBox = QStringLiteral("\u2610");
+// What the window greys out for an indicator input is none of its settings on paper.
+const QString kNotApplicable = QStringLiteral("\u2013");
+
 // The window's captions for an input's options; "Both" stands for the sounder it overrides.
-QStringList inputRow(int n, const InputSettings& in) {
-    const QString sounder = in.sounders == Sounders::Both   ? QStringLiteral("Both")
+QStringList inputRow(int n, const InputSettings& in, const std::string& legend) {
+    const bool indicator = in.role == Role::Indicator;
+    const QString sounder = indicator                       ? kNotApplicable
+                            : in.sounders == Sounders::Both ? QStringLiteral("Both")
                             : in.sounder == Sounder::Buzzer ? QStringLiteral("Buzzer")
                                                             : QStringLiteral("Bell");
+    const QString reset = indicator                       ? kNotApplicable
+                          : in.reset == ResetMode::Manual ? QStringLiteral("Manual")
+                                                          : QStringLiteral("Auto");
     return {
         QString::number(n),
-        in.role == Role::Fault ? QStringLiteral("Alarm") : QStringLiteral("Indicator"),
+        indicator ? QStringLiteral("Indicator") : QStringLiteral("Alarm"),
         in.contact == Contact::No ? QStringLiteral("NO") : QStringLiteral("NC"),
-        in.reset == ResetMode::Manual ? QStringLiteral("Manual") : QStringLiteral("Auto"),
+        reset,
         sounder,
         in.delay ? QString::fromStdString(delayText(*in.delay)) : QString(),
+        QString::fromStdString(escapedControls(legend)),
+        QString(),
     };
 }
 
@@ -92,16 +108,19 @@ QStringList aligned(const QList<QStringList>& rows) {
         QString line;
         for (qsizetype i = 0; i < r.size(); ++i)
             line += r[i].leftJustified(widths[i] + 2);
-        lines << line.trimmed();
+        while (line.endsWith(QLatin1Char(' '))) // a row may begin empty, as sign-off's titles do
+            line.chop(1);
+        lines << line;
     }
     return lines;
 }
 
-// An input's row as a page shows it: a delay not chosen says so, where a table leaves it empty.
+// An input's row as a page shows it: a delay not chosen says so, where a table leaves it empty,
+// and the Tested box is drawn.
 QStringList shown(QStringList row) {
-    for (QString& cell : row)
-        if (cell.isEmpty())
-            cell = QStringLiteral("none");
+    if (row[kDelayColumn].isEmpty())
+        row[kDelayColumn] = QStringLiteral("none");
+    row[kTestedColumn] = kBox;
     return row;
 }
 
@@ -115,28 +134,42 @@ QList<QStringList> shown(const QList<QStringList>& rows) {
 QString unknownTitle() {
     return QStringLiteral("Held by the panel, not known to this program");
 }
+// Room to write by hand under the notes the file holds.
+constexpr int kNoteLines = 2;
 
 QString text(const Sheet& s) {
     QList<QStringList> named;
-    for (const SheetField& f : s.header)
-        named << QStringList{f.name + QLatin1Char(':'), f.value};
+    for (const QList<SheetField>* part : {&s.site, &s.header})
+        for (const SheetField& f : *part)
+            named << QStringList{f.name + QLatin1Char(':'), f.value};
+    const qsizetype siteRows = s.site.size();
     const qsizetype headerRows = named.size();
     for (const SheetField& f : s.settings)
         if (shownInList(f))
             named << QStringList{f.name + QLatin1Char(':'), f.value};
     const QStringList fields = aligned(named);
     QStringList out{s.title, QString()};
-    out << fields.mid(0, headerRows) << QString() << QStringLiteral("Settings")
-        << fields.mid(headerRows) << QString();
+    out << fields.mid(0, siteRows) << QString() << fields.mid(siteRows, headerRows - siteRows)
+        << QString() << QStringLiteral("Settings") << fields.mid(headerRows) << QString();
     if (!s.unknown.isEmpty())
         out << unknownTitle() << s.unknown << QString();
     QList<QStringList> table{s.columns};
     table << shown(s.inputs);
     out << QStringLiteral("Inputs in use") << aligned(table) << QString();
-    const QString line(40, QLatin1Char('_'));
-    QList<QStringList> signOff;
-    for (const QString& what : s.signOff)
-        signOff << QStringList{what + QLatin1Char(':'), line};
+    const QString line(30, QLatin1Char('_'));
+    out << QStringLiteral("Notes");
+    if (!s.notes.isEmpty())
+        out << s.notes;
+    for (int i = 0; i < kNoteLines; ++i)
+        out << line + line;
+    out << QString() << QStringLiteral("Sign-off");
+    QList<QStringList> signOff{QStringList{QString()} + s.signers};
+    for (const QString& what : s.signOff) {
+        QStringList row{what + QLatin1Char(':')};
+        for (qsizetype i = 0; i < s.signers.size(); ++i)
+            row << line;
+        signOff << row;
+    }
     out << aligned(signOff);
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
@@ -157,11 +190,22 @@ QString markdownRow(const QStringList& cells) {
     return QStringLiteral("| ") + cells.join(QStringLiteral(" | ")) + QStringLiteral(" |");
 }
 
+QString markdownRows(const QList<SheetField>& fields) {
+    QStringList out;
+    for (const SheetField& f : fields)
+        out << markdownRow(
+            {f.name, f.value.isEmpty() ? QStringLiteral("&nbsp;") : markdownEscaped(f.value)});
+    return out.join(QLatin1Char('\n'));
+}
+
 QString markdown(const Sheet& s) {
-    QStringList out{QStringLiteral("# ") + s.title, QString(), QStringLiteral("| | |"),
-                    QStringLiteral("|---|---|")};
-    for (const SheetField& f : s.header)
-        out << markdownRow({f.name, markdownEscaped(f.value)});
+    QStringList out{QStringLiteral("# ") + s.title, QString(),
+                    QStringLiteral("## Site"),      QString(),
+                    QStringLiteral("| | |"),        QStringLiteral("|---|---|"),
+                    markdownRows(s.site),           QString(),
+                    QStringLiteral("## Panel"),     QString(),
+                    QStringLiteral("| | |"),        QStringLiteral("|---|---|"),
+                    markdownRows(s.header)};
     out << QString() << QStringLiteral("## Settings") << QString()
         << QStringLiteral("| Setting | Value |") << QStringLiteral("|---|---|");
     for (const SheetField& f : s.settings)
@@ -173,12 +217,22 @@ QString markdown(const Sheet& s) {
         out << QStringLiteral("- ") + markdownEscaped(u);
     out << QString() << QStringLiteral("## Inputs in use") << QString() << markdownRow(s.columns)
         << QStringLiteral("|") + QStringLiteral("---|").repeated(s.columns.size());
-    for (const QStringList& r : s.inputs)
-        out << markdownRow(shown(r));
-    out << QString() << QStringLiteral("## Sign-off") << QString() << QStringLiteral("| | |")
-        << QStringLiteral("|---|---|");
-    for (const QString& what : s.signOff)
-        out << markdownRow({what, QStringLiteral("&nbsp;")});
+    for (QStringList r : shown(s.inputs)) {
+        r[kLegendColumn] = markdownEscaped(r[kLegendColumn]);
+        out << markdownRow(r);
+    }
+    out << QString() << QStringLiteral("## Notes") << QString();
+    if (!s.notes.isEmpty())
+        out << markdownEscaped(s.notes) << QString();
+    out << QStringLiteral("## Sign-off") << QString()
+        << markdownRow(QStringList{QString()} + s.signers)
+        << QStringLiteral("|") + QStringLiteral("---|").repeated(s.signers.size() + 1);
+    for (const QString& what : s.signOff) {
+        QStringList row{what};
+        for (qsizetype i = 0; i < s.signers.size(); ++i)
+            row << QStringLiteral("&nbsp;");
+        out << markdownRow(row);
+    }
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -205,11 +259,17 @@ QString csvLine(const QStringList& cells) {
 QString csv(const Sheet& s) {
     QStringList titles = s.columns;
     QStringList values;
-    for (const QList<SheetField>* part : {&s.header, &s.settings})
+    for (const QList<SheetField>* part : {&s.site, &s.header})
         for (const SheetField& f : *part) {
             titles << f.plainName;
             values << f.plain;
         }
+    titles << QStringLiteral("Notes");
+    values << s.notes;
+    for (const SheetField& f : s.settings) {
+        titles << f.plainName;
+        values << f.plain;
+    }
     if (!s.unknown.isEmpty()) {
         titles << unknownTitle();
         values << s.unknown.join(QStringLiteral("; "));
@@ -227,67 +287,113 @@ QString cells(const QStringList& row, const char* tag) {
     return out + QStringLiteral("</tr>");
 }
 
-QString inputTable(const Sheet& s, qsizetype from, qsizetype count) {
-    QString out = QStringLiteral("<table class=\"inputs\">") + cells(s.columns, "th");
-    for (const QStringList& r : s.inputs.mid(from, count))
+QString inputTable(const Sheet& s) {
+    QString out = QStringLiteral("<table class=\"inputs\" width=\"98%\">") + cells(s.columns, "th");
+    for (const QStringList& r : s.inputs)
         out += cells(shown(r), "td");
-    return out + QStringLiteral("</table>");
+    return out + QStringLiteral("</table>\n");
 }
 
-// Up to 32 rows a column: 64 inputs stand in two tables side by side, so that one page holds
-// them at a size that reads well.
-constexpr qsizetype kRowsAColumn = 32;
-
-QString namedTable(const QList<SheetField>& fields) {
-    QString out = QStringLiteral("<table>");
+// Every field, an empty one as room to write in.
+QString namedTable(const QList<SheetField>& fields, bool all = false) {
+    QString out = QStringLiteral("<table width=\"100%\">");
     for (const SheetField& f : fields)
-        if (shownInList(f))
-            out += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>")
-                       .arg(f.name.toHtmlEscaped(), f.value.toHtmlEscaped());
+        if (all || shownInList(f))
+            out += QStringLiteral("<tr><th width=\"35%\">%1</th><td>%2</td></tr>")
+                       .arg(f.name.toHtmlEscaped(),
+                            f.value.isEmpty() ? QStringLiteral("&nbsp;") : f.value.toHtmlEscaped());
     return out + QStringLiteral("</table>");
 }
 
-// Side by side in a table without borders: the header beside the settings, and the two
-// halves of 64 inputs, so that a whole panel fits one sheet at a size that reads well.
+// Side by side in a table without borders, each part as wide, so that the blocks align.
 QString columns(const QStringList& parts) {
-    QString out = QStringLiteral("<table width=\"100%\"><tr>");
+    QString out = QStringLiteral("<table class=\"layout\" width=\"100%\"><tr>");
+    const int width = 100 / int(std::max<qsizetype>(parts.size(), 1));
     for (const QString& part : parts)
-        out += QStringLiteral("<td class=\"column\">") + part + QStringLiteral("</td>");
+        out += QStringLiteral("<td class=\"column\" width=\"%1%\">").arg(width) + part +
+               QStringLiteral("</td>");
     return out + QStringLiteral("</tr></table>\n");
 }
 
+// A heading as a paragraph of its own size: Qt's text layout gives h2 a size of its own,
+// whatever the style says, and these take room that 64 inputs need.
+QString heading(const char* text) {
+    return QStringLiteral("<p class=\"heading\">%1</p>").arg(QLatin1String(text));
+}
+
+QString notesAndSignOff(const Sheet& s) {
+    QString notes =
+        heading("Notes") + QStringLiteral("<table class=\"notes\" width=\"100%\"><tr><td>");
+    notes += s.notes.toHtmlEscaped();
+    for (int i = 0; i < kNoteLines + (s.notes.isEmpty() ? 1 : 0); ++i)
+        notes += QStringLiteral("<br>&nbsp;");
+    notes += QStringLiteral("</td></tr></table>");
+    QString sign =
+        heading("Sign-off") + QStringLiteral("<table class=\"sign\" width=\"100%\"><tr><th></th>");
+    for (const QString& who : s.signers)
+        sign += QStringLiteral("<th width=\"39%\">%1</th>").arg(who.toHtmlEscaped());
+    sign += QStringLiteral("</tr>");
+    for (const QString& what : s.signOff) {
+        sign += QStringLiteral("<tr><th width=\"22%\">%1</th>").arg(what.toHtmlEscaped());
+        // Room to sign in: two lines.
+        const QString room = what == s.signOff.last() ? QStringLiteral("&nbsp;<br>&nbsp;")
+                                                      : QStringLiteral("&nbsp;");
+        for (qsizetype i = 0; i < s.signers.size(); ++i)
+            sign += QStringLiteral("<td>%1</td>").arg(room);
+        sign += QStringLiteral("</tr>");
+    }
+    sign += QStringLiteral("</table>");
+    return columns({notes, sign});
+}
+
+// The inputs' type size: one that reads well, unless more than 32 rows or a long legend would
+// not fit the height or the width of an A4 or a Letter sheet in it; 40 characters as wide as
+// "W" fit beside the other columns at 6.5 pt.
+double inputsPointSize(const Sheet& s) {
+    constexpr qsizetype kLongLegend = 24;
+    if (s.inputs.size() > 32)
+        return 6.3;
+    for (const QStringList& r : s.inputs)
+        if (r[kLegendColumn].size() > kLongLegend)
+            return 6.5;
+    return 8;
+}
+
+// One page for any panel, each part aligned with the others.
 QString html(const Sheet& s) {
+    const bool dense = s.inputs.size() > 32;
     QString out =
         QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                        "<title>%1</title>\n<style>\n"
                        "@page { margin: 12mm; }\n"
-                       "body { font-family: \"DejaVu Sans\", sans-serif; font-size: 8pt; }\n"
-                       "h1 { font-size: 13pt; margin: 0 0 4pt 0; }\n"
-                       "h2 { font-size: 10pt; margin: 6pt 0 3pt 0; }\n"
+                       "body { font-family: \"DejaVu Sans\", sans-serif; font-size: %2pt; }\n"
+
+                       "p.title { font-size: 13pt; font-weight: bold; margin: 0 0 2pt 0; }\n"
+                       "p.heading { font-size: 9pt; font-weight: bold; margin: 4pt 0 2pt 0; }\n"
                        "table { border-collapse: collapse; }\n"
-                       "th, td { border: 1px solid #777; padding: 0 3px; text-align: left; "
+                       "th, td { border: 1px solid #777; padding: 1px 4px; text-align: left; "
                        "white-space: nowrap; }\n"
-                       "td.column { border: none; padding: 0 6px 0 0; vertical-align: top; }\n"
-                       "</style>\n</head>\n<body>\n<h1>%1</h1>\n")
-            .arg(s.title.toHtmlEscaped());
-    out +=
-        columns({namedTable(s.header), QStringLiteral("<b>Settings</b>") + namedTable(s.settings)});
+                       "td.column { border: none; padding: 0 8px 0 0; vertical-align: top; }\n"
+                       "table.inputs td, table.inputs th { font-size: %3pt; padding: 0 4px; }\n"
+                       "table.notes td, table.sign td { white-space: normal; }\n"
+                       "table.sign td { padding: 3px 4px; }\n"
+                       "</style>\n</head>\n<body>\n<p class=\"title\">%1</p>\n")
+            .arg(s.title.toHtmlEscaped())
+            .arg(dense ? 7.5 : 8)
+            .arg(inputsPointSize(s));
+    out += columns({heading("Site") + namedTable(s.site, true),
+                    heading("Panel") + namedTable(s.header),
+                    heading("Settings") + namedTable(s.settings)});
     if (!s.unknown.isEmpty()) {
-        out += QStringLiteral("<h2>%1</h2>\n<ul>").arg(unknownTitle().toHtmlEscaped());
+        out += heading("Held by the panel, not known to this program") + QStringLiteral("<ul>");
         for (const QString& u : s.unknown)
             out += QStringLiteral("<li>%1</li>").arg(u.toHtmlEscaped());
         out += QStringLiteral("</ul>\n");
     }
-    out += QStringLiteral("<h2>Inputs in use</h2>\n");
-    QStringList halves;
-    for (qsizetype from = 0; from < std::max<qsizetype>(s.inputs.size(), 1); from += kRowsAColumn)
-        halves << inputTable(s, from, kRowsAColumn);
-    out += columns(halves);
-    out += QStringLiteral("<h2>Sign-off</h2>\n<table class=\"sign\" width=\"100%\">");
-    for (const QString& what : s.signOff)
-        out += QStringLiteral("<tr><th width=\"25%\">%1</th><td>&nbsp;<br>&nbsp;</td></tr>")
-                   .arg(what.toHtmlEscaped());
-    return out + QStringLiteral("</table>\n</body>\n</html>\n");
+    out += heading("Inputs in use") + QLatin1Char('\n');
+    out += inputTable(s);
+    out += notesAndSignOff(s);
+    return out + QStringLiteral("</body>\n</html>\n");
 }
 
 } // namespace
@@ -341,13 +447,22 @@ Sheet commissioningSheet(const ConfigFile& config, const SheetOrigin& origin) {
     s.settings = settingsOf(g);
     s.columns = QStringList{QStringLiteral("Input"),   QStringLiteral("Role"),
                             QStringLiteral("Contact"), QStringLiteral("Reset"),
-                            QStringLiteral("Sounder"), QStringLiteral("Delay (s)")};
+                            QStringLiteral("Sounder"), QStringLiteral("Delay (s)"),
+                            QStringLiteral("Legend"),  QStringLiteral("Tested")};
     for (int n = 1; n <= countOf(g.pointCount); ++n)
-        s.inputs << inputRow(n, config.model.inputs[std::size_t(n - 1)]);
+        s.inputs << inputRow(n, config.model.inputs[std::size_t(n - 1)], config.record.legend(n));
+    for (const SiteField& f : kSiteFields) {
+        const QString text = QString::fromStdString(escapedControls(config.record.site.*f.text));
+        if (f.text == &SiteRecord::notes)
+            s.notes = text;
+        else
+            s.site << SheetField{QLatin1String(f.name), text, QLatin1String(f.name), text};
+    }
     if (heldAsRead(config))
         s.unknown = readImage(*config.readImage).unknown;
-    s.signOff = QStringList{QStringLiteral("Commissioned by"), QStringLiteral("Date"),
-                            QStringLiteral("Signature")};
+    s.signers = QStringList{QStringLiteral("Commissioning engineer"), QStringLiteral("Witness")};
+    s.signOff = QStringList{QStringLiteral("Name"), QStringLiteral("Company"),
+                            QStringLiteral("Date"), QStringLiteral("Signature")};
     return s;
 }
 

@@ -28,14 +28,19 @@ struct SheetField {
 // The commissioning sheet of one configuration, in the window's words; each format draws it.
 struct Sheet {
     QString title;
+    QList<SheetField> site;     // site, building, panel, location: empty ones to fill in by hand
     QList<SheetField> header;   // address, points, source, when, program, identity
     QList<SheetField> settings; // the panel-wide settings
-    QStringList columns;        // Input, Role, Contact, Reset, Sounder, Delay (s)
-    QList<QStringList> inputs;  // the inputs in use only, in order; a delay not chosen is empty
+    QStringList columns;        // Input, Role, Contact, Reset, Sounder, Delay (s), Legend, Tested
+    // The inputs in use only, in order; a delay not chosen is empty, and so is the Tested box,
+    // which each format draws as one to tick.
+    QList<QStringList> inputs;
     // What the panel holds that this program does not know, and what is shown for it: empty
     // but for a configuration read from a panel with such values.
     QStringList unknown;
-    QStringList signOff; // "Commissioned by", "Date", "Signature"
+    QString notes;       // the file's; room is left to write more
+    QStringList signers; // "Commissioning engineer", "Witness"
+    QStringList signOff; // what each signer writes: "Name", "Company", "Date", "Signature"
 };
 
 [[nodiscard]] Sheet commissioningSheet(const ConfigFile& config, const SheetOrigin& origin);

@@ -23,6 +23,12 @@
 namespace orvex {
 namespace {
 
+std::string joined(const std::string& detail, const QString& more) {
+    if (more.isEmpty())
+        return detail;
+    return detail.empty() ? more.toStdString() : detail + "\n\n" + more.toStdString();
+}
+
 MessageSink::Icon iconOf(LinkMessageKind kind) {
     switch (kind) {
     case LinkMessageKind::Information:
@@ -270,7 +276,7 @@ void AppLink::finished(const LinkOutcome& o) {
     if (std::optional<Written> written = std::exchange(verify_, std::nullopt);
         written && o.message == LinkMessage::DownloadCompleted)
         return QTimer::singleShot(0, this, [this, w = std::move(*written)] { readBack(w); });
-    tell(o.message, o.detail);
+    tell(o.message, o.reply ? joined(o.detail, window_.files().keptOverRead()) : o.detail);
     if (isPortFailure(o.message) && openSetup_)
         openSetup_();
 }
@@ -283,10 +289,11 @@ QStringList writtenDifferences(const ConfigImage& sent, const files::ConfigFile&
     for (const QString& d : files::differences(read, written))
         lines << inTheWindowsWords(d).replace(QStringLiteral(", here "),
                                               QStringLiteral(", written "));
-    // Bytes this program has no words for differ too.
+    // Bytes this program has no words for differ too; the reserved byte, which nothing reads
+    // and a panel may fill with its own value, does not.
     if (lines.isEmpty() && read.readImage)
         for (std::size_t i = 0; i < sent.size(); ++i)
-            if ((*read.readImage)[i] != sent[i])
+            if (i != image::kReserved && (*read.readImage)[i] != sent[i])
                 lines << QStringLiteral("image byte %1: panel %2, written %3")
                              .arg(i + 1)
                              .arg((*read.readImage)[i], 2, 16, QLatin1Char('0'))
@@ -319,7 +326,7 @@ void AppLink::readBack(const Written& w) {
 }
 
 void AppLink::matchPanel() {
-    window_.files().matches(
+    window_.files().matchesPanel(
         QStringLiteral("panel at address %1 on %2")
             .arg(window_.state().currentAddress())
             .arg(QString::fromStdString(portInUse(controller_->openedPort(), port_.device()))));

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "PanelRecord.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QPrinter;
 class QSettings;
@@ -41,6 +45,17 @@ class Dialogs {
     // Unsaved work was kept at `kept`, from `file` (empty when it had none).
     virtual KeptWork askRestore(QWidget* parent, const QDateTime& kept, const QString& file) = 0;
     virtual Answer confirm(QWidget* parent, const Confirmation& question) = 0;
+    // The site as the user leaves it; none when the user cancelled.
+    virtual std::optional<SiteRecord> editSite(QWidget* parent, const SiteRecord& site) = 0;
+    // The legends as the user leaves them, from input `first` on; none when cancelled. `shown`
+    // is each input's role and contact, for reference ("Alarm", "NO").
+    struct InputShown {
+        QString role;
+        QString contact;
+    };
+    using Shown = std::array<InputShown, kInputCount>;
+    virtual std::optional<Legends> editLegends(QWidget* parent, const Legends& legends,
+                                               const Shown& shown, int first) = 0;
 };
 
 // The folder the last file was opened from or saved in, kept in the settings store.
@@ -82,6 +97,9 @@ class ModalDialogs : public Dialogs {
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
     KeptWork askRestore(QWidget* parent, const QDateTime& kept, const QString& file) override;
     Answer confirm(QWidget* parent, const Confirmation& question) override;
+    std::optional<SiteRecord> editSite(QWidget* parent, const SiteRecord& site) override;
+    std::optional<Legends> editLegends(QWidget* parent, const Legends& legends, const Shown& shown,
+                                       int first) override;
 
   private:
     RecentFolder recent_;

@@ -36,6 +36,13 @@ void EditHistory::markClean() {
     tellIfCleanChanged();
 }
 
+void EditHistory::markPanelClean() {
+    PanelEditor::Snapshot s = editor_.snapshot();
+    s.record = clean_ ? clean_->record : PanelRecord{};
+    clean_ = s;
+    tellIfCleanChanged();
+}
+
 void EditHistory::markUnsaved() {
     clean_.reset();
     tellIfCleanChanged();

@@ -28,6 +28,9 @@ class EditHistory : public QObject {
     // What is on screen now is what was last read, written, opened or saved. Clean is a state,
     // not a place in the history: undoing back to it, by whatever steps, is clean again.
     void markClean();
+    // What is on screen is what the panel holds: its settings. The site and the legends, which
+    // no panel holds, are kept only where they were when last marked clean.
+    void markPanelClean();
     // What is on screen is kept nowhere, whatever it is (work brought back after a crash).
     void markUnsaved();
     [[nodiscard]] bool isClean() const;

@@ -4,8 +4,10 @@
 #include "Messages.h"
 #include "OutsideText.h"
 #include "PanelEditor.h"
+#include "Record.h"
 #include "Report.h"
 #include "SheetPrint.h"
+#include "StripPrint.h"
 #include "WholeFile.h"
 
 #include <QBuffer>
@@ -13,10 +15,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSettings>
 #include <QTextDocument>
 
 namespace orvex {
@@ -55,12 +59,30 @@ files::ConfigFile FileCommands::configuration() const {
     files::ConfigFile f;
     f.address = editor_.currentAddress();
     f.model = editor_.model();
+    f.record = editor_.record();
     return f;
+}
+
+QString FileCommands::keptOverRead() const {
+    const PanelRecord& r = editor_.record();
+    if (r.empty())
+        return {};
+    const QString what = r.site.empty()   ? QStringLiteral("legends")
+                         : r.hasLegends() ? QStringLiteral("site and legends")
+                                          : QStringLiteral("site");
+    return QStringLiteral("The %1 on screen are kept: the panel holds none of them, and Save "
+                          "writes them with what was read.")
+        .arg(what);
 }
 
 void FileCommands::matches(const QString& source) {
     source_ = source;
     history_.markClean();
+}
+
+void FileCommands::matchesPanel(const QString& source) {
+    source_ = source;
+    history_.markPanelClean();
 }
 
 void FileCommands::takeBack(const QString& file, const QString& source) {
@@ -125,7 +147,7 @@ bool FileCommands::openFile(const QString& path) {
     }
     const files::ConfigFile& file = std::get<files::ConfigFile>(parsed);
     history_.nameNext(QStringLiteral("Open"));
-    editor_.load(file.model);
+    editor_.load(file.model, file.record);
     matches(fileSource(path));
     holdFile(path);
     tellShownOtherwise(file);
@@ -252,6 +274,44 @@ void FileCommands::print() {
     printSheet(document, printer);
 }
 
+files::CellSize FileCommands::cellSize() const {
+    const QString kept =
+        store_ ? store_->value(QStringLiteral("Legends/Cell")).toString() : QString();
+    return files::parseCellSize(kept).value_or(files::kDefaultCell);
+}
+
+// As Print: "Print to File (PDF)" is written whole or not at all.
+void FileCommands::printLegends() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("ORVEX-01 legend strips"));
+    if (!dialogs_->choosePrinter(&window_, printer))
+        return;
+    files::LegendStrips strips;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        QByteArray pdf;
+        {
+            QBuffer buffer(&pdf);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setPageLayout(printer.pageLayout());
+            writer.setTitle(QStringLiteral("ORVEX-01 legend strips"));
+            writer.setCreator(QStringLiteral("orvex-config"));
+            strips = stripsFor(configuration(), cellSize(), writer);
+            printStrips(strips, writer);
+        }
+        if (!writeOrTell(printer.outputFileName(), pdf,
+                         QStringLiteral("The legend strips were not written.")))
+            return;
+    } else {
+        strips = stripsFor(configuration(), cellSize(), printer);
+        printStrips(strips, printer);
+    }
+    if (!strips.warnings.isEmpty())
+        messages_.show(MessageSink::Icon::Information,
+                       QStringLiteral("Some legends are printed smaller than reads well."),
+                       strips.warnings.join(QLatin1Char('\n')));
+}
+
 void FileCommands::exportPdf() {
     const QString path = dialogs_->fileToSave(&window_, suggested("pdf"), true);
     if (!path.isEmpty())
@@ -266,13 +326,41 @@ bool FileCommands::exportPdfTo(const QString& path, const QPageLayout* layout) {
         QBuffer buffer(&pdf);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        if (layout)
-            writer.setPageLayout(*layout);
+        writer.setPageLayout(layout ? *layout : sheetPageLayout(QLocale()));
         writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
         writer.setCreator(QStringLiteral("orvex-config"));
         printSheet(document, writer);
     }
     return writeOrTell(path, pdf, QStringLiteral("The PDF was not written."));
+}
+
+void FileCommands::editSite() {
+    const std::optional<SiteRecord> site = dialogs_->editSite(&window_, editor_.record().site);
+    if (!site || *site == editor_.record().site)
+        return;
+    history_.nameNext(QStringLiteral("Site"));
+    editor_.setSite(*site);
+}
+
+void FileCommands::editLegends(int first) {
+    Dialogs::Shown shown;
+    const ConfigModel m = editor_.model();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        shown[i] = {
+            m.inputs[i].role == Role::Fault ? QStringLiteral("Alarm") : QStringLiteral("Indicator"),
+            m.inputs[i].contact == Contact::No ? QStringLiteral("NO") : QStringLiteral("NC")};
+    const std::optional<Legends> legends =
+        dialogs_->editLegends(&window_, editor_.record().legends, shown, first);
+    if (!legends)
+        return;
+    PanelRecord record = editor_.record();
+    record.legends = *legends;
+    const QStringList changed = files::recordDifferences(editor_.record(), record);
+    if (changed.isEmpty())
+        return;
+    history_.nameNext(changed.size() == 1 ? changed.first().section(QLatin1Char(':'), 0, 0)
+                                          : QStringLiteral("%1 legends").arg(changed.size()));
+    editor_.setRecord(record);
 }
 
 bool FileCommands::mayClose() {

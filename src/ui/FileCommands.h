@@ -3,6 +3,7 @@
 #include "ConfigFile.h"
 #include "Dialogs.h"
 #include "Sheet.h"
+#include "Strips.h"
 
 #include <QObject>
 #include <QString>
@@ -30,7 +31,10 @@ class FileCommands : public QObject {
     void setDialogs(Dialogs& dialogs) { dialogs_ = &dialogs; }
     [[nodiscard]] Dialogs& dialogs() const { return *dialogs_; }
     // Where the list of recent files is kept; none is kept without a store.
-    void setStore(QSettings* store) { recent_ = RecentFiles(store); }
+    void setStore(QSettings* store) {
+        recent_ = RecentFiles(store);
+        store_ = store;
+    }
 
     // Asks first when the configuration on screen is unsaved.
     void open();
@@ -40,6 +44,14 @@ class FileCommands : public QObject {
     bool saveAs();
     void print();
     void exportPdf();
+    // The legend strips, on a printer or into a PDF; a legend that fits only below the least
+    // size is told.
+    void printLegends();
+    // Each strip's cell: the settings store's "Legends/Cell" ("30x15", in millimetres).
+    [[nodiscard]] files::CellSize cellSize() const;
+    // The site and the legends, each edit one step of the history.
+    void editSite();
+    void editLegends(int first = 1);
     // Whether the window may close: at once when nothing changed since the configuration was
     // last read, written, opened or saved; else as the user answers.
     [[nodiscard]] bool mayClose();
@@ -53,10 +65,15 @@ class FileCommands : public QObject {
 
     // What is on screen is what `source` holds ("panel at address 1 on Com3 (/dev/ttyUSB0)").
     void matches(const QString& source);
+    // The same for the panel read or written: its settings, not the site and the legends.
+    void matchesPanel(const QString& source);
     // Work brought back unsaved: it came from `source`, and Save writes `file`.
     void takeBack(const QString& file, const QString& source);
     // The configuration on screen, as a file keeps it.
     [[nodiscard]] files::ConfigFile configuration() const;
+    // After a read from the panel: what it kept of the site and the legends, which no panel
+    // holds; empty when there are none.
+    [[nodiscard]] QString keptOverRead() const;
     // Its commissioning sheet, made now by "orvex-config" and the application's version.
     [[nodiscard]] files::Sheet sheet() const;
     // Writes the sheet as a PDF, on the pages `layout` gives or the writer's own; false, told,
@@ -82,6 +99,7 @@ class FileCommands : public QObject {
     MessageSink& messages_;
     Dialogs* dialogs_ = nullptr;
     RecentFiles recent_;
+    QSettings* store_ = nullptr;
     QString file_;
     QString source_;
 };

@@ -8,6 +8,7 @@
 #include "Twips.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -160,6 +161,11 @@ void InputPages::buildSlot(int n) {
     editor->move(tw(s.editorLeft), 0);
     editor->setCaption(QStringLiteral("INPUT %1").arg(n));
     editors_[n - 1] = editor;
+    auto* legend = new QAction(QStringLiteral("&Legend\u2026"), editor);
+    legend->setObjectName(QStringLiteral("actLegend"));
+    editor->addAction(legend);
+    editor->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(legend, &QAction::triggered, this, [this, n] { emit legendAsked(n); });
 
     // A plain frame: 64 group boxes cost noticeably more to create and paint.
     auto* box = new QFrame(frame);

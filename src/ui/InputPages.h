@@ -71,6 +71,10 @@ class InputPages : public QWidget {
     // Shows the page of input n, when its tab is enabled.
     void showInput(int n);
 
+  signals:
+    // "Legend…" was chosen from input n's context menu.
+    void legendAsked(int n);
+
   private:
     void buildPage(int page);
     void buildInputs(int page);

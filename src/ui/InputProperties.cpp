@@ -2,6 +2,7 @@
 
 #include "AttributeWords.h"
 #include "Layout.h"
+#include "Messages.h"
 #include "OptionKeys.h"
 #include "Twips.h"
 
@@ -182,6 +183,20 @@ void InputProperties::render() {
     }
     for (const Element option : {Element::No, Element::Manual, Element::Buzzer})
         keepTabOnSelected(static_cast<QRadioButton*>(elements_[std::size_t(option)]));
+    renderLegend();
+}
+
+// The legend is the editor's tooltip, which its elements show too, and each element's
+// description after its name ("INPUT 3 contact NO", "Legend: Boiler room smoke").
+void InputProperties::renderLegend() {
+    const QString legend = QString::fromStdString(panel_.record().legend(n_));
+    if (legend == legend_)
+        return;
+    legend_ = legend;
+    setToolTip(legend.isEmpty() ? QString() : plainToolTip(legend));
+    for (QAbstractButton* b : elements_)
+        b->setAccessibleDescription(legend.isEmpty() ? QString()
+                                                     : QStringLiteral("Legend: ") + legend);
 }
 
 QString InputProperties::word(Attribute a) const {

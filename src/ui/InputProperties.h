@@ -62,6 +62,7 @@ class InputProperties : public QWidget {
     using Element = InputEditor::Element;
 
     void buildChildren();
+    void renderLegend();
     void wireBehaviours();
     QString word(Attribute a) const;
     void set(Attribute a, const QVariant& value);
@@ -70,6 +71,7 @@ class InputProperties : public QWidget {
     PanelEditor& panel_;
     const int n_;
     QLabel* lblInput_ = nullptr;
+    QString legend_; // as last drawn
     std::array<QAbstractButton*, InputEditor::kElements> elements_{};
 };
 

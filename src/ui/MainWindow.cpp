@@ -208,6 +208,7 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     takeControls(buildControls(central, kControls));
     pages_ = new InputPages(model_, central);
     pages_->move(tw(kPagesLeft), tw(kPagesTop));
+    connect(pages_, &InputPages::legendAsked, files_, &FileCommands::editLegends);
     model_.setListener([this](const PanelEditor::Changes& c) {
         render(c);
         history_->record(c);
@@ -324,6 +325,14 @@ void MainConfigWindow::buildMenus() {
     connect(entry("mnuSaveAs"), &QAction::triggered, files_, &FileCommands::saveAs);
     connect(entry("mnuPrint"), &QAction::triggered, files_, &FileCommands::print);
     connect(entry("mnuExportPdf"), &QAction::triggered, files_, &FileCommands::exportPdf);
+    // Beside the sheet's own: the strips behind the panel's window, printed or into a PDF.
+    QAction* exit = entry("mnuExit");
+    QMenu* file = qobject_cast<QMenu*>(exit->parent());
+    const QList<QAction*> entries = file->actions();
+    auto* strips = new QAction(withMnemonic("Print Legends…", 'L'), file);
+    strips->setObjectName(QStringLiteral("mnuPrintLegends"));
+    file->insertAction(entries[entries.indexOf(exit) - 1], strips);
+    connect(strips, &QAction::triggered, files_, &FileCommands::printLegends);
     mnuComSetting_ = entry("mnuComSetting");
     mnuDownload_ = entry("mnuDownload");
     mnuUpload_ = entry("mnuUpload");
@@ -387,6 +396,17 @@ void MainConfigWindow::buildEditMenu() {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addAction(undo);
     edit->addAction(redo);
+    edit->addSeparator();
+    const auto add = [](QMenu* menu, const QString& text, const char* name) {
+        QAction* a = new QAction(text, menu);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    QAction* site = add(edit, QStringLiteral("&Site\u2026"), "mnuSite");
+    QAction* legends = add(edit, QStringLiteral("&Legends\u2026"), "mnuLegends");
+    edit->addActions({site, legends});
+    connect(site, &QAction::triggered, files_, &FileCommands::editSite);
+    connect(legends, &QAction::triggered, files_, [this] { files_->editLegends(); });
     menuBar()->insertMenu(mnuComSetting_, edit);
 }
 

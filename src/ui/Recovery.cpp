@@ -4,6 +4,7 @@
 #include "EditHistory.h"
 #include "FileCommands.h"
 #include "Messages.h"
+#include "Record.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,6 +101,45 @@ bool globalsFrom(const QJsonObject& o, PanelEditor::Snapshot& s) {
            switchedFrom(o.value(QStringLiteral("reAlarm")), s.reAlarm);
 }
 
+QJsonObject recordJson(const PanelRecord& r) {
+    QJsonObject site;
+    for (const files::SiteField& f : files::kSiteFields)
+        site.insert(QLatin1String(f.key), files::qText(r.site.*f.text));
+    QJsonArray legends;
+    for (int n = 1; n <= kInputCount; ++n)
+        legends.append(files::qText(r.legend(n)));
+    return {{QStringLiteral("site"), site}, {QStringLiteral("legends"), legends}};
+}
+
+std::optional<std::string> plainFrom(const QJsonValue& v, std::size_t length) {
+    if (!v.isString() || files::plainTextRefusal(v.toString(), length))
+        return std::nullopt;
+    return v.toString().toStdString();
+}
+
+// Work kept before the record was part of it has none.
+bool recordFrom(const QJsonValue& v, PanelRecord& r) {
+    if (v.isUndefined())
+        return true;
+    const QJsonObject site = v.toObject().value(QStringLiteral("site")).toObject();
+    const QJsonArray legends = v.toObject().value(QStringLiteral("legends")).toArray();
+    if (legends.size() != kInputCount)
+        return false;
+    for (const files::SiteField& f : files::kSiteFields) {
+        const auto text = plainFrom(site.value(QLatin1String(f.key)), f.length);
+        if (!text)
+            return false;
+        r.site.*f.text = *text;
+    }
+    for (int n = 1; n <= kInputCount; ++n) {
+        const auto text = plainFrom(legends[n - 1], kLegendLength);
+        if (!text)
+            return false;
+        r.legends[std::size_t(n - 1)] = *text;
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray toRecoveryJson(const KeptWork& w) {
@@ -120,6 +160,7 @@ QByteArray toRecoveryJson(const KeptWork& w) {
         {QStringLiteral("ringback"), w.state.ringback},
         {QStringLiteral("reAlarm"), switched(w.state.reAlarm)},
         {QStringLiteral("inputs"), inputs},
+        {QStringLiteral("record"), recordJson(w.state.record)},
     };
     return QJsonDocument(o).toJson();
 }
@@ -136,7 +177,7 @@ std::optional<KeptWork> fromRecoveryJson(const QByteArray& json) {
     const int address = o.value(QStringLiteral("address")).toInt();
     const QJsonArray inputs = o.value(QStringLiteral("inputs")).toArray();
     if (!w.kept.isValid() || address < 1 || address > 247 || inputs.size() != kInputCount ||
-        !globalsFrom(o, w.state))
+        !globalsFrom(o, w.state) || !recordFrom(o.value(QStringLiteral("record")), w.state.record))
         return std::nullopt;
     w.address = std::uint8_t(address);
     for (std::size_t i = 0; i < std::size_t(kInputCount); ++i)

@@ -1,6 +1,9 @@
 #include "SheetPrint.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QLocale>
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -20,7 +23,18 @@ void setSheet(QTextDocument& document, const files::Sheet& sheet) {
     document.setMetaInformation(QTextDocument::DocumentTitle, sheet.title);
 }
 
+QPageLayout sheetPageLayout(const QLocale& locale) {
+    const bool letter = locale.measurementSystem() == QLocale::ImperialUSSystem;
+    return QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+}
+
+// Laid out on the page's own printable area at the device's resolution, so that the margins
+// are the page's alone, and no page number is added: the sheet is one page.
 void printSheet(QTextDocument& document, QPagedPaintDevice& device) {
+    document.documentLayout()->setPaintDevice(&device);
+    document.setDocumentMargin(0);
+    document.setPageSize(QSizeF(device.width(), device.height()));
     document.print(&device);
 }
 

@@ -45,8 +45,9 @@ orvexctl read --o|--once --output
 orvexctl read --ou|--output
 orvexctl read -|--any-point-count --device --help --once --output --port --quiet -d -h -o -p -q
 orvexctl write master.json --|--address --device --help --once --port --quiet --verify
-orvexctl show --|--format --help
-orvexctl show --format |csv markdown text
+orvexctl show --|--cell --format --help
+orvexctl show --format |csv html legends markdown text
+orvexctl show --format legends --cell |
 orvexctl show |before.json configs dev master.json
 orvexctl write m|master.json
 orvexctl read -o |before.json configs dev master.json

@@ -2,6 +2,7 @@
 #include "Encoding.h"
 #include "HeldBytes.h"
 #include "ImageReading.h"
+#include "Record.h"
 #include "Report.h"
 
 #include <QTemporaryDir>
@@ -63,6 +64,18 @@ ConfigImage freshWith(std::initializer_list<std::pair<std::size_t, std::uint8_t>
     return img;
 }
 
+// The sample with a site and legends: every site field, a legend of the longest length, texts
+// that JSON escapes and that a careless formatter would take for its own.
+ConfigFile recorded() {
+    ConfigFile f = sample();
+    f.record.site = {"North Works \u00b7 Halle 3", "B2 \"east\"", "AN-3", "Plant room\\2",
+                     "Walk test with the client; 50% of the points %1"};
+    f.record.legends[0] = "Boiler room smoke";
+    f.record.legends[16] = std::string(kLegendLength, 'W');
+    f.record.legends[63] = "Pump 2 fault \u2013 \U0001F525";
+    return f;
+}
+
 // A file's text with one piece replaced.
 QByteArray replaced(QByteArray json, const char* from, const char* to) {
     const qsizetype at = json.indexOf(from);
@@ -74,6 +87,11 @@ QByteArray replaced(QByteArray json, const char* from, const char* to) {
 // The sample file with one piece replaced.
 QByteArray with(const char* from, const char* to) {
     return replaced(toJson(sample()), from, to);
+}
+
+// The recorded sample with one piece replaced.
+QByteArray withRecord(const char* from, const char* to) {
+    return replaced(toJson(recorded()), from, to);
 }
 
 // The same, as read from a panel: with the image as read and a value it could not hold.
@@ -97,6 +115,8 @@ class TestFiles : public QObject {
     void refusedFiles();
     void differencesReadAtAGlance();
     void differencesOfTheBytesHeld();
+    void siteAndLegendsRoundTrip();
+    void siteAndLegendsDifferApart();
 };
 
 // What a file keeps is what it gives back, byte for byte on the wire.
@@ -212,18 +232,47 @@ void TestFiles::refusedFiles_data() {
     QTest::newRow("a misspelt key")
         << with("\"points\": 48", "\"pionts\": 48")
         << "5:13: expected one of the keys \"format\", \"version\", \"address\", \"points\", "
-           "\"flashRateMs\", \"autoAck\", \"ringback\", \"reAlarm\", \"inputs\", \"read\"";
+           "\"flashRateMs\", \"autoAck\", \"ringback\", \"reAlarm\", \"inputs\", \"read\", "
+           "\"site\"";
     QTest::newRow("an unknown key in an input")
         << with("{\"input\": 2,", "{\"input\": 2, \"note\": \"spare\",")
         << "12:26: expected one of the keys \"input\", \"contact\", \"reset\", \"sounder\", "
-           "\"both\", \"role\", \"delay\"";
+           "\"both\", \"role\", \"delay\", \"legend\"";
     QTest::newRow("characters, not bytes, are counted")
         << with("\"points\": 48", "\"p\u00f6ints\": 48")
         << "5:13: expected one of the keys \"format\", \"version\", \"address\", \"points\", "
-           "\"flashRateMs\", \"autoAck\", \"ringback\", \"reAlarm\", \"inputs\", \"read\"";
+           "\"flashRateMs\", \"autoAck\", \"ringback\", \"reAlarm\", \"inputs\", \"read\", "
+           "\"site\"";
     QTest::newRow("after a byte order mark")
         << QByteArray("\xEF\xBB\xBF") + with("\"points\": 48", "\"points\": 20")
         << "5:13: expected one of 16, 24, 32, 40, 48, 56, 64";
+    QTest::newRow("a legend too long")
+        << withRecord("\"WWWW", "\"WWWWW") << "28:137: expected a text of at most 40 characters";
+    QTest::newRow("a legend with a line end")
+        << withRecord("Boiler room smoke", "Boiler\\nroom smoke")
+        << "12:132: expected plain text, without the control character U+000A";
+    QTest::newRow("a legend with a right-to-left override")
+        << withRecord("Boiler room smoke", "Boiler \\u202Eekoms")
+        << "12:132: expected plain text, without the control character U+202E";
+    QTest::newRow("a legend with half a surrogate pair")
+        << withRecord("Boiler room smoke", "Boiler \\uD83D room")
+        << "12:132: expected plain text, without half of a surrogate pair";
+    QTest::newRow("a legend that is a number")
+        << withRecord("\"Boiler room smoke\"", "7")
+        << "12:132: expected a text of at most 40 characters";
+    QTest::newRow("notes too long")
+        << withRecord("\"Walk test", (QByteArray("\"") + QByteArray(300, 'x')).constData())
+        << "5:127: expected a text of at most 300 characters";
+    QTest::newRow("a site's text with a tab") << withRecord("AN-3", "AN\\t3")
+                                              << "5:81: expected plain text, without the control "
+                                                 "character U+0009";
+    QTest::newRow("an unknown key in the site")
+        << withRecord("\"panel\": \"AN-3\"", "\"name\": \"AN-3\"")
+        << "5:80: expected one of the keys \"site\", \"building\", \"panel\", \"location\", "
+           "\"notes\"";
+    QTest::newRow("a site that is a text")
+        << with("\"address\": 12,", "\"address\": 12, \"site\": \"North\",")
+        << "4:26: expected an object";
     QTest::newRow("a key written with an escape")
         << with("\"points\": 48", "\"\\u0070oints\": 20")
         << "5:18: expected one of 16, 24, 32, 40, 48, 56, 64";
@@ -313,6 +362,50 @@ void TestFiles::differencesOfTheBytesHeld() {
     QCOMPARE(byteName(39), QStringLiteral("role bits of INPUTs 57 to 64"));
     QCOMPARE(byteName(108), QStringLiteral("INPUT 64 delay"));
     QCOMPARE(byteName(111), QStringLiteral("ringback flag"));
+}
+
+// A site and legends stay in the file as written, byte for byte; a file without them is what
+// the program wrote before it had them, at the same version.
+void TestFiles::siteAndLegendsRoundTrip() {
+    const ConfigFile f = recorded();
+    const QByteArray json = toJson(f);
+    const auto back = fromJson(json, QStringLiteral("x.json"));
+    QVERIFY2(std::holds_alternative<ConfigFile>(back), qPrintable(refusal(back)));
+    const ConfigFile& g = std::get<ConfigFile>(back);
+    QVERIFY(g.record == f.record);
+    QCOMPARE(encoded(g.model), encoded(f.model));
+    QCOMPARE(toJson(g), json);
+    QVERIFY(json.contains("\"version\": 1,"));
+    QVERIFY(json.contains("\"legend\": \"Boiler room smoke\"}"));
+    const QByteArray plain = toJson(sample());
+    QVERIFY(!plain.contains("\"site\"") && !plain.contains("\"legend\""));
+    // Only the texts given are written: an empty site writes no object.
+    ConfigFile some = sample();
+    some.record.site.location = "Roof";
+    QVERIFY(toJson(some).contains("  \"site\": {\"location\": \"Roof\"},\n"));
+}
+
+// The site and the legends are no difference of the panel's settings, and are named apart.
+void TestFiles::siteAndLegendsDifferApart() {
+    const ConfigFile a = recorded();
+    ConfigFile b = a;
+    b.record.legends[0] = "Boiler room heat";
+    b.record.legends[16].clear();
+    QCOMPARE(differences(a, b), QStringList());
+    QCOMPARE(recordDifferences(a.record, b.record),
+             (QStringList{QStringLiteral("INPUT 1 legend: \u201cBoiler room smoke\u201d \u2192 "
+                                         "\u201cBoiler room heat\u201d"),
+                          QStringLiteral("INPUT 17 legend: \u201c") +
+                              QString(kLegendLength, QLatin1Char('W')) +
+                              QStringLiteral("\u201d \u2192 none")}));
+    QCOMPARE(recordDiffers(a.record, b.record), QStringLiteral("the legends differ"));
+    b.record.site.building = "B3";
+    QCOMPARE(recordDifferences(a.record, b.record).first(),
+             QStringLiteral("site building: \u201cB2 \"east\"\u201d \u2192 \u201cB3\u201d"));
+    QCOMPARE(recordDiffers(a.record, b.record), QStringLiteral("the legends and the site differ"));
+    b.record.legends = a.record.legends;
+    QCOMPARE(recordDiffers(a.record, b.record), QStringLiteral("the site differs"));
+    QCOMPARE(recordDiffers(a.record, a.record), QString());
 }
 
 // A panel's image is kept field by field, so that written back it gives the same bytes; what

@@ -2,11 +2,14 @@
 #include "Encoding.h"
 #include "ImageReading.h"
 #include "Sheet.h"
+#include "SheetPrint.h"
 #include "Texts.h"
 
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTextDocument>
 #include <QTimeZone>
 #include <QtTest>
@@ -67,7 +70,7 @@ QList<QStringList> inputRows(const QString& page, SheetFormat format) {
     case SheetFormat::Csv:
         for (const QString& l : lines.mid(1))
             if (!l.isEmpty())
-                rows << l.split(QLatin1Char(',')).mid(0, 6);
+                rows << l.split(QLatin1Char(',')).mid(0, 8);
         break;
     case SheetFormat::Html: {
         static const QRegularExpression row(QStringLiteral("<tr>((?:<td>[^<]*</td>)+)</tr>"));
@@ -141,6 +144,8 @@ class TestSheet : public QObject {
     void sourceReadsAsItIs_data() { formats_data(); }
     void sourceReadsAsItIs();
     void csvIsOneTable();
+    void siteAndLegendsOnEveryFormat_data() { formats_data(); }
+    void siteAndLegendsOnEveryFormat();
     void htmlPrintsOnOnePage_data();
     void htmlPrintsOnOnePage();
 };
@@ -168,8 +173,11 @@ void TestSheet::onlyTheInputsInUseInTheWindowsWords() {
         test::texts({"8", "Alarm", "NO", "Manual", "Buzzer", "0"}),
     };
     for (qsizetype i = 0; i < expected.size(); ++i)
-        QCOMPARE(rows[i], expected[i]);
-    QCOMPARE(rows[16], test::texts({"17", "Indicator", "NO", "Manual", "Buzzer", "0"}));
+        QCOMPARE(rows[i].mid(0, 6), expected[i]);
+    // What the window greys out for an indicator input is none of its settings.
+    QCOMPARE(rows[16].mid(0, 6), test::texts({"17", "Indicator", "NO", "\u2013", "\u2013", "0"}));
+    // The Tested box: to tick on paper, empty in a table.
+    QCOMPARE(rows[0].last(), format == SheetFormat::Csv ? QString() : QStringLiteral("\u2610"));
     QCOMPARE(rows[23].first(), QStringLiteral("24"));
 }
 
@@ -189,10 +197,21 @@ void TestSheet::headerAndSettings() {
         told << QStringLiteral(",7,24,") << QStringLiteral(",125,On,30,On,Off,\n");
     else
         told << QStringLiteral("125 ms") << QStringLiteral("On, 30 s")
-             << QStringLiteral("Commissioned by") << QStringLiteral("Signature");
+             << QStringLiteral("Commissioning engineer") << QStringLiteral("Witness")
+             << QStringLiteral("Signature") << QStringLiteral("Notes");
     for (const QString& t : told)
         QVERIFY2(page.contains(t), qPrintable(t));
     QVERIFY(!page.contains(QStringLiteral("FAULT"))); // the file's words are not the window's
+    if (format == SheetFormat::Text) {
+        // Each signer's column stands over the lines to sign on.
+        const QStringList lines = page.split(QLatin1Char('\n'));
+        const qsizetype at = lines.indexOf(QStringLiteral("Sign-off"));
+        QVERIFY(at > 0);
+        QCOMPARE(lines[at + 1].indexOf(QStringLiteral("Commissioning engineer")),
+                 lines[at + 2].indexOf(QLatin1Char('_')));
+        QCOMPARE(lines[at + 1].indexOf(QStringLiteral("Witness")),
+                 lines[at + 2].lastIndexOf(QStringLiteral(" _")) + 1);
+    }
 }
 
 void TestSheet::identityCoversEveryByteWritten() {
@@ -205,10 +224,9 @@ void TestSheet::identityCoversEveryByteWritten() {
     ConfigFile unwritable = f;
     unwritable.model.inputs[7].delay = std::nullopt;
     QVERIFY(configurationIdentity(unwritable.model).startsWith(QStringLiteral("none: ")));
-    QCOMPARE(inputRows(rendered(unwritable, SheetFormat::Text), SheetFormat::Text)[7].last(),
+    QCOMPARE(inputRows(rendered(unwritable, SheetFormat::Text), SheetFormat::Text)[7][5],
              QStringLiteral("none"));
-    QCOMPARE(inputRows(rendered(unwritable, SheetFormat::Csv), SheetFormat::Csv)[7].last(),
-             QString());
+    QCOMPARE(inputRows(rendered(unwritable, SheetFormat::Csv), SheetFormat::Csv)[7][5], QString());
 }
 
 // A panel that holds codes this program does not know: each format says so, and the identity
@@ -317,22 +335,69 @@ void TestSheet::csvIsOneTable() {
     QVERIFY(lines[6].startsWith(QStringLiteral("6,Alarm,NO,Manual,Buzzer,1.4,")));
 }
 
+// The site comes first, each input's legend is in its row, and the notes after the inputs; a
+// legend is outside text to every format.
+void TestSheet::siteAndLegendsOnEveryFormat() {
+    QFETCH(SheetFormat, format);
+    ConfigFile f = panel24();
+    f.record.site = {"North Works", "B2", "AN-3", "Plant room", "Sounder 2 rechecked"};
+    f.record.legends[0] = "Boiler room smoke";
+    f.record.legends[1] = "=cmd|<b>pump</b>";
+    const QString page = rendered(f, format);
+    for (const char* told :
+         {"North Works", "Plant room", "AN-3", "Boiler room smoke", "Sounder 2 rechecked"})
+        QVERIFY2(page.contains(QLatin1String(told)), told);
+    if (format != SheetFormat::Csv) {
+        QVERIFY(page.indexOf(QLatin1String("North Works")) <
+                page.indexOf(QLatin1String("Panel address")));
+        QVERIFY(page.indexOf(QLatin1String("Boiler room smoke")) <
+                page.indexOf(QLatin1String("Sounder 2 rechecked")));
+    }
+    const QList<QStringList> rows = inputRows(page, format);
+    QCOMPARE(rows.size(), 24);
+    switch (format) {
+    case SheetFormat::Text:
+        QVERIFY(page.contains(QLatin1String("=cmd|<b>pump</b>")));
+        break;
+    case SheetFormat::Markdown:
+        QCOMPARE(rows[1][6], QStringLiteral("=cmd\\|\\<b\\>pump\\</b\\>"));
+        break;
+    case SheetFormat::Csv:
+        QCOMPARE(rows[0][6], QStringLiteral("Boiler room smoke"));
+        QVERIFY(page.contains(QLatin1String(",'=cmd|<b>pump</b>,")));
+        break;
+    case SheetFormat::Html:
+        QCOMPARE(rows[0][6], QStringLiteral("Boiler room smoke"));
+        QVERIFY(page.contains(QLatin1String("=cmd|&lt;b&gt;pump&lt;/b&gt;")));
+        break;
+    }
+}
+
 void TestSheet::htmlPrintsOnOnePage_data() {
     QTest::addColumn<QPageSize::PageSizeId>("paper");
     QTest::addColumn<int>("points");
-    QTest::newRow("A4, 64 inputs") << QPageSize::A4 << 64;
-    QTest::newRow("Letter, 64 inputs") << QPageSize::Letter << 64;
-    QTest::newRow("Letter, 16 inputs") << QPageSize::Letter << 16;
+    for (const auto& [paper, name] :
+         {std::pair{QPageSize::A4, "A4"}, {QPageSize::Letter, "Letter"}})
+        for (const int points : {16, 32, 64})
+            QTest::addRow("%s, %d inputs", name, points) << paper << points;
 }
 
-// Printed as the window prints it, on the paper's printable area; and it needs nothing from
-// outside the page.
+// Printed as the window prints it, on the paper's printable area, a whole panel with legends of
+// the longest length is one page, every legend and the sign-off on it; and it needs nothing
+// from outside the page.
 void TestSheet::htmlPrintsOnOnePage() {
     QFETCH(QPageSize::PageSizeId, paper);
     QFETCH(int, points);
     ConfigFile f = panel24();
     f.model.global.pointCount = *pointCountOf(points);
-    const QString page = rendered(f, SheetFormat::Html);
+    f.record.site = {"North Works", "B2", "AN-3", "Plant room", std::string(kNotesLength, 'n')};
+    for (int n = 1; n <= kInputCount; ++n)
+        f.record.legends[std::size_t(n - 1)] =
+            (QStringLiteral("Input %1 ").arg(n) + QString(40, QLatin1Char('W')))
+                .left(int(kLegendLength))
+                .toStdString();
+    const Sheet sheet = commissioningSheet(f, kOrigin);
+    const QString page = render(sheet, SheetFormat::Html);
     for (const char* outside : {"<script", "src=", "href=", "url(", "@import"})
         QVERIFY2(!page.contains(QLatin1String(outside)), outside);
     QTemporaryDir dir;
@@ -342,8 +407,8 @@ void TestSheet::htmlPrintsOnOnePage() {
         writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait,
                                          QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
         QTextDocument doc;
-        doc.setHtml(page);
-        doc.print(&writer);
+        setSheet(doc, sheet);
+        printSheet(doc, writer);
     }
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -351,6 +416,25 @@ void TestSheet::htmlPrintsOnOnePage() {
     static const QRegularExpression pageObject(QStringLiteral("/Type\\s*/Page\\b"));
     QCOMPARE(QString::fromLatin1(file.readAll()).count(pageObject), 1);
     QCOMPARE(inputRows(page, SheetFormat::Html).size(), points);
+#ifndef Q_OS_WIN
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(10000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString last = QString::fromStdString(f.record.legend(points));
+    for (const QString& told :
+         {QStringLiteral("North Works"), QStringLiteral("Legend"), QStringLiteral("Tested"), last,
+          QStringLiteral("Witness"), QStringLiteral("Signature")})
+        QVERIFY2(text.contains(told), qPrintable(told + QStringLiteral(" | ") + text));
+    // Nothing is clipped: the legend stands whole on its row, with the box after it.
+    static const QRegularExpression row(QStringLiteral("^%1\\s+Alarm\\s+NO\\s+Manual\\s+Buzzer"
+                                                       "\\s+0\\s+%2\\s+\u2610$"));
+    QRegularExpression lastRow(row.pattern().arg(points).arg(QRegularExpression::escape(last)),
+                               QRegularExpression::MultilineOption);
+    QVERIFY2(lastRow.match(text).hasMatch(), qPrintable(text));
+#endif
 }
 
 QTEST_MAIN(TestSheet)

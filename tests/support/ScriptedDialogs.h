@@ -23,6 +23,11 @@ class ScriptedDialogs : public orvex::Dialogs {
     bool goAhead = true;    // the answer to every confirmation
     bool otherwise = false; // else the other way, when one is offered
     QList<Confirmation> confirmations;
+    // The site and the legends the user leaves; none: cancelled.
+    std::optional<orvex::SiteRecord> site;
+    std::optional<orvex::Legends> legends;
+    int legendsFrom = 0; // the input the legends were last opened at
+    Shown legendsShown{};
 
     QString fileToOpen(QWidget*) override { return openPath; }
     QString fileToSave(QWidget*, const QString& suggested, bool) override {
@@ -53,5 +58,14 @@ class ScriptedDialogs : public orvex::Dialogs {
         if (goAhead)
             return Answer::Go;
         return otherwise && !question.otherwise.isEmpty() ? Answer::Otherwise : Answer::Cancel;
+    }
+    std::optional<orvex::SiteRecord> editSite(QWidget*, const orvex::SiteRecord&) override {
+        return site;
+    }
+    std::optional<orvex::Legends> editLegends(QWidget*, const orvex::Legends&, const Shown& shown,
+                                              int first) override {
+        legendsFrom = first;
+        legendsShown = shown;
+        return legends;
     }
 };

@@ -79,6 +79,7 @@ class TestOrvexCtlEndToEnd : public QObject {
     void readEditWriteVerify_data();
     void readEditWriteVerify();
     void setAddress();
+    void aReadKeepsTheSiteAndLegendsOfTheFileItReplaces();
     void showReadsThePanel();
     void refusedFileSendsNothing_data();
     void refusedFileSendsNothing();
@@ -181,6 +182,70 @@ void TestOrvexCtlEndToEnd::init() {
     dir_ = std::make_unique<QTemporaryDir>();
 }
 
+// No panel holds the site or the legends: a read saved over a file keeps that file's, saying so,
+// and diff names them apart from the settings, which alone make its status.
+void TestOrvexCtlEndToEnd::aReadKeepsTheSiteAndLegendsOfTheFileItReplaces() {
+    ConfigFile old;
+    old.record.site.building = "B2";
+    old.record.legends[0] = "Boiler room smoke";
+    old.record.legends[31] = "Pump 2 fault";
+    put("panel.json", toJson(old));
+    put("junk.json", "the old backup");
+    Sim sim(path("panel"), {QStringLiteral("--demo")});
+    const Run read = ctl({QStringLiteral("read"), QStringLiteral("-q"), QStringLiteral("-d"),
+                          path("panel"), QStringLiteral("-o"), path("panel.json")});
+    QCOMPARE(read.status, 0);
+    QCOMPARE(read.err, QStringLiteral("orvexctl: kept the site and the legends of %1, which the "
+                                      "panel does not hold\n")
+                           .arg(path("panel.json")));
+    auto parsed = fromJson(contents("panel.json"), path("panel.json"));
+    QVERIFY(std::holds_alternative<ConfigFile>(parsed));
+    const ConfigFile& kept = std::get<ConfigFile>(parsed);
+    QVERIFY(kept.record == old.record);
+    QCOMPARE(kept.model.global.pointCount, PointCount::P32); // the panel's, not the old file's
+    const Run junk = ctl({QStringLiteral("read"), QStringLiteral("-q"), QStringLiteral("-d"),
+                          path("panel"), QStringLiteral("-o"), path("junk.json")});
+    QCOMPARE(junk.status, 0);
+    QVERIFY2(junk.err.contains(QStringLiteral("junk.json is replaced, and nothing of it is kept: "
+                                              "it is not a configuration")),
+             qPrintable(junk.err));
+
+    ConfigFile relabelled = kept;
+    relabelled.record.legends[0] = "Boiler room heat";
+    put("relabelled.json", toJson(relabelled));
+    const Run diff = ctl({QStringLiteral("diff"), path("panel.json"), path("relabelled.json")});
+    QCOMPARE(diff.status, 0);
+    QCOMPARE(diff.out, QStringLiteral("not on the panel: INPUT 1 legend: \u201cBoiler room "
+                                      "smoke\u201d \u2192 \u201cBoiler room heat\u201d\n"));
+    QCOMPARE(diff.err, QStringLiteral("same on the panel; the legends differ\n"));
+    relabelled.model.global.flashRate = FlashRate::Ms1000;
+    put("relabelled.json", toJson(relabelled));
+    const Run differ = ctl({QStringLiteral("diff"), path("panel.json"), path("relabelled.json")});
+    QCOMPARE(differ.status, 1);
+    QVERIFY2(differ.out.startsWith(QStringLiteral("flash rate: ")), qPrintable(differ.out));
+    // The strips: a cell an input in use, each legend in it; the cell is the option's.
+    const Run strips =
+        ctl({QStringLiteral("show"), QStringLiteral("--format"), QStringLiteral("legends"),
+             QStringLiteral("--cell"), QStringLiteral("40x20"), path("panel.json")});
+    QCOMPARE(strips.status, 0);
+    QCOMPARE(int(strips.out.count(QStringLiteral("<rect "))), 32);
+    QVERIFY2(strips.out.contains(QStringLiteral(">Boiler room")), qPrintable(strips.out));
+    QVERIFY(strips.out.contains(QStringLiteral("cells 40 \u00d7 20 mm")));
+    for (const QStringList& wrong :
+         {QStringList{QStringLiteral("--format"), QStringLiteral("legends"),
+                      QStringLiteral("--cell"), QStringLiteral("5x5")},
+          QStringList{QStringLiteral("--format"), QStringLiteral("html"), QStringLiteral("--cell"),
+                      QStringLiteral("40x20")}})
+        QCOMPARE(ctl(QStringList{QStringLiteral("show")} + wrong + QStringList{path("panel.json")})
+                     .status,
+                 2);
+    // Against the panel, which has none, they are not compared.
+    const Run panel = ctl({QStringLiteral("diff"), QStringLiteral("-q"), QStringLiteral("-d"),
+                           path("panel"), QStringLiteral("panel"), path("panel.json")});
+    QCOMPARE(panel.status, 0);
+    QCOMPARE(panel.out, QString());
+}
+
 void TestOrvexCtlEndToEnd::readEditWriteVerify_data() {
     QTest::addColumn<bool>("echo");
     QTest::newRow("a plain line") << false;
@@ -269,7 +334,7 @@ void TestOrvexCtlEndToEnd::showReadsThePanel() {
     QCOMPARE(shown.status, 0);
     const QStringList rows = shown.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 1 + 32);
-    QVERIFY2(rows[1].startsWith(QStringLiteral("1,Alarm,NO,Manual,Buzzer,0.2,1,32,panel at "
+    QVERIFY2(rows[1].startsWith(QStringLiteral("1,Alarm,NO,Manual,Buzzer,0.2,,,,,,,1,32,panel at "
                                                "address 1 on ") +
                                 path("panel") + QLatin1Char(',')),
              qPrintable(rows[1]));
@@ -281,9 +346,11 @@ void TestOrvexCtlEndToEnd::showReadsThePanel() {
     QCOMPARE(fromFile.status, 0);
     const auto withoutOrigin = [](const QString& csv) {
         QStringList out;
+        const qsizetype source =
+            csv.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(',')).indexOf(u"Source");
         for (const QString& row : csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             QStringList cells = row.split(QLatin1Char(','));
-            cells.remove(8, 3); // source, when and program
+            cells.remove(source, 3); // source, when and program
             out << cells.join(QLatin1Char(','));
         }
         return out;
@@ -1230,7 +1297,7 @@ void TestOrvexCtlEndToEnd::commandLineConventions_data() {
         << o + QStringLiteral("show \"$D/good.json\" -d \"$D/panel\"") << 2 << "are for the panel";
     QTest::newRow("show nothing") << o + QStringLiteral("show") << 2 << "wrong number of arguments";
     QTest::newRow("show --format pdf") << o + QStringLiteral("show \"$D/good.json\" --format pdf")
-                                       << 2 << "--format is text, markdown, csv or html";
+                                       << 2 << "--format is text, markdown, csv, html or legends";
     QTest::newRow("a device path too long for its lock file")
         << QStringLiteral("L=\"$D/$(printf 'a%.0s' $(seq 250))\"; touch \"$L\"; ") + o +
                QStringLiteral("read -q -d \"$L\"")

@@ -228,6 +228,8 @@ void TestAppLink::writtenDifferences_data() {
     // A byte that no field of the window shows, as a code this program does not know would.
     QTest::newRow("a byte no field shows")
         << 0 << 50 << QStringList{QStringLiteral("image byte 51: panel %1, written %2")};
+    // Byte 45, which nothing reads: a panel may hold its own value there.
+    QTest::newRow("the reserved byte") << 0 << 44 << QStringList();
 }
 
 // Verify compares bytes: a panel that holds other bytes differs even where every field the

@@ -481,10 +481,12 @@ void TestLayout::menus() {
                       QStringLiteral(
                           "mnuFile \"File\": mnuOpen \"Open…\", mnuOpenRecent \"Open Recent\", "
                           "mnuSave \"Save\", mnuSaveAs \"Save As…\", "
-                          "mnuPrint \"Print…\", mnuExportPdf \"Export PDF…\", -, "
+                          "mnuPrint \"Print…\", mnuExportPdf \"Export PDF…\", "
+                          "mnuPrintLegends \"Print Legends…\", -, "
                           "mnuExit \"Exit\""),
                       QStringLiteral("mnuEdit \"Edit\": mnuUndo \"Undo\" disabled, "
-                                     "mnuRedo \"Redo\" disabled"),
+                                     "mnuRedo \"Redo\" disabled, -, mnuSite \"Site…\", "
+                                     "mnuLegends \"Legends…\""),
                       QStringLiteral("mnuComSetting \"Communication Setting\""),
                       QStringLiteral("mnuFindPanel \"Find Panel…\""),
                       QStringLiteral("mnuReadWrite \"Read/WriteConfig\": "

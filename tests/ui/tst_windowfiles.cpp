@@ -6,10 +6,14 @@
 #include "Encoding.h"
 #include "FakePort.h"
 #include "FileCommands.h"
+#include "Frames.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
+#include "Messages.h"
 #include "Pick.h"
 #include "PortSettings.h"
+#include "Record.h"
+#include "RecordDialogs.h"
 #include "RecordingSink.h"
 #include "Recovery.h"
 #include "Screen.h"
@@ -18,7 +22,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -26,6 +34,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -95,7 +104,26 @@ struct Window {
         const auto* tabs = find<QTabBar>("SSTab1Tabs");
         for (int i = 0; i < tabs->count(); ++i)
             out << QStringLiteral("tab %1 %2").arg(i).arg(tabs->isTabEnabled(i));
+        // The legends as the inputs show them, and the site.
+        for (int n = 1; n <= kInputCount; ++n)
+            if (!w.editor(n)->toolTip().isEmpty())
+                out << QStringLiteral("INPUT %1 tip %2").arg(n).arg(w.editor(n)->toolTip());
+        for (const files::SiteField& f : files::kSiteFields)
+            out << QStringLiteral("site %1 \"%2\"")
+                       .arg(QLatin1String(f.key), files::qText(w.state().record().site.*f.text));
         return out;
+    }
+    // "ReadConfig." answered by a panel at `address` holding `m`.
+    void readFromPanel(const ConfigModel& m, std::uint8_t address) {
+        w.readAction()->trigger();
+        Bytes reply(frame::kReadReplySize, 0);
+        reply[0] = address;
+        reply[1] = 0x20;
+        reply[2] = 114;
+        const ConfigImage img = std::get<ConfigImage>(EncodeConfiguration(m));
+        std::copy(img.begin(), img.end(), reply.begin() + frame::kReadReplyImageOffset);
+        port.incoming = reply;
+        link.onPortData();
     }
     // A write sent, and acknowledged only once `meanwhile` has run.
     void writeAcknowledgedAfter(const std::function<void()>& meanwhile) {
@@ -110,6 +138,22 @@ struct Window {
                    : QByteArray("not writable");
     }
 };
+
+// A site and legends, which no panel holds.
+PanelRecord record() {
+    PanelRecord r;
+    r.site.site = "North Works";
+    r.site.notes = "Walk test with the client";
+    r.legends[0] = "Boiler room smoke";
+    r.legends[23] = "Pump 2 fault";
+    return r;
+}
+
+Legends legendsWith(int n, const char* legend) {
+    Legends l;
+    l[std::size_t(n - 1)] = legend;
+    return l;
+}
 
 // A configuration unlike a fresh start's in every kind of setting.
 ConfigModel sample() {
@@ -179,8 +223,13 @@ class TestWindowFiles : public QObject {
     void keptWorkComesBackAsItWas_data();
     void keptWorkComesBackAsItWas();
     void runningWindowsKeepTheirOwnWork();
+    void siteAndLegendsStayThroughOpenSaveAndRead();
+    void legendsDialogOpensAtTheInputAsked();
+    void recordDialogsTakePlainTextOnly();
+    void legendStripsPrintInThePanelsOrder();
     void recoveryFileRefusesWhatItDoesNotHold_data();
     void recoveryFileRefusesWhatItDoesNotHold();
+    void recoveryFileWithoutARecordIsRead();
 };
 
 // Each action, undone, leaves the widgets and the bytes a write would send as they were; redone,
@@ -225,6 +274,30 @@ void TestWindowFiles::undoGivesBackWhatWasShownAndWritten_data() {
         t.dialogs.beforeClose = Dialogs::BeforeClose::Discard;
         t.trigger("mnuOpen");
     }) << "Undo Open";
+    QTest::newRow("an Open of a file with a site and legends")
+        << Action([](Window& t, const QString& dir) {
+               ConfigFile f;
+               f.record = record();
+               put(dir + QStringLiteral("/a.json"), files::toJson(f));
+               t.dialogs.openPath = dir + QStringLiteral("/a.json");
+               t.dialogs.beforeClose = Dialogs::BeforeClose::Discard;
+               t.trigger("mnuOpen");
+           })
+        << "Undo Open";
+    QTest::newRow("the legends") << Action([](Window& t, const QString&) {
+        t.dialogs.legends = legendsWith(3, "Pump 2 fault");
+        t.trigger("mnuLegends");
+    }) << "Undo INPUT 3 legend";
+    QTest::newRow("legends from an input's menu") << Action([](Window& t, const QString&) {
+        Legends l = legendsWith(9, "Tank low");
+        l[9] = "Tank high";
+        t.dialogs.legends = l;
+        t.w.editor(9)->findChild<QAction*>(QStringLiteral("actLegend"))->trigger();
+    }) << "Undo 2 legends";
+    QTest::newRow("the site") << Action([](Window& t, const QString&) {
+        t.dialogs.site = SiteRecord{"North Works", "B2", "AN-3", "Plant room", ""};
+        t.trigger("mnuSite");
+    }) << "Undo Site";
 }
 
 void TestWindowFiles::undoGivesBackWhatWasShownAndWritten() {
@@ -492,6 +565,10 @@ void TestWindowFiles::pdfHoldsTheSheet() {
     QTemporaryDir dir;
     Window t;
     t.decode(sample(), 9);
+    t.dialogs.legends = record().legends;
+    t.trigger("mnuLegends");
+    t.dialogs.site = record().site;
+    t.trigger("mnuSite");
     t.dialogs.savePath = dir.filePath(QStringLiteral("sheet.pdf"));
     t.trigger("mnuExportPdf");
     QCOMPARE(t.messages.texts(), QStringList());
@@ -501,7 +578,8 @@ void TestWindowFiles::pdfHoldsTheSheet() {
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* told :
          {"ORVEX-01 commissioning sheet", "Panel address", "Points in use", "Source",
-          "orvex-config", "CRC-16", "Commissioned by", "Signature", "On, 30 s"})
+          "orvex-config", "CRC-16", "Commissioning engineer", "Witness", "Signature", "On, 30 s",
+          "North Works", "Boiler room smoke", "Pump 2 fault", "Walk test with the client"})
         QVERIFY2(text.contains(QLatin1String(told)), told);
     const auto rowOf = [&text](int n) {
         static const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+(Alarm|Indicator)\\s"),
@@ -905,6 +983,10 @@ void TestWindowFiles::keptWorkComesBackAsItWas() {
         pick(a.w.delayBox(20), 4);
         a.click("indicator_btn");
         a.w.editor(5)->findChild<QAbstractButton*>(QStringLiteral("ChkIndicator"))->click();
+        a.dialogs.legends = record().legends;
+        a.trigger("mnuLegends");
+        a.dialogs.site = record().site;
+        a.trigger("mnuSite");
         shownBefore = a.shown();
         sentBefore = a.written();
         QVERIFY(a.w.unsavedWork()->keepNow());
@@ -966,6 +1048,150 @@ void TestWindowFiles::runningWindowsKeepTheirOwnWork() {
              QStringList{QFileInfo(a.w.unsavedWork()->folder().ownFile()).fileName()});
 }
 
+// Opened and saved, a file with a site and legends is the same to the byte; a read from the
+// panel keeps them, says so, and a legend edited since the last save is not lost unasked.
+void TestWindowFiles::siteAndLegendsStayThroughOpenSaveAndRead() {
+    QTemporaryDir dir;
+    ConfigFile f;
+    f.address = 12;
+    f.model = sample();
+    f.record = record();
+    const QString opened = dir.filePath(QStringLiteral("a.json"));
+    put(opened, files::toJson(f));
+    Window t;
+    t.dialogs.openPath = opened;
+    t.trigger("mnuOpen");
+    t.w.state().setCurrentAddress(12);
+    QVERIFY(t.w.state().record() == f.record);
+    t.dialogs.savePath = dir.filePath(QStringLiteral("b.json"));
+    t.trigger("mnuSaveAs");
+    QCOMPARE(contents(t.dialogs.savePath), contents(opened));
+    // The panel's settings come with a read; the file's record stays.
+    ConfigModel panel;
+    panel.inputs[3].contact = Contact::Nc;
+    t.readFromPanel(panel, 12);
+    QCOMPARE(t.w.currentModel(), panel);
+    QVERIFY(t.w.state().record() == f.record);
+    QCOMPARE(t.messages.texts(), QStringList{QStringLiteral("UPLOAD COMPLETED")});
+    QVERIFY2(t.messages.messages[0].detail.contains(
+                 QStringLiteral("The site and legends on screen are kept")),
+             qPrintable(t.messages.messages[0].detail));
+    QVERIFY(t.w.history().isClean()); // the record is the file's, the settings the panel's
+    // A legend edited, then a read: what is on screen is now held nowhere.
+    t.dialogs.legends = f.record.legends;
+    (*t.dialogs.legends)[1] = "Door contact";
+    t.trigger("mnuLegends");
+    t.readFromPanel(panel, 12);
+    QVERIFY(!t.w.history().isClean());
+    t.dialogs.beforeClose = Dialogs::BeforeClose::Cancel;
+    QVERIFY(!t.w.close());
+    QCOMPARE(t.dialogs.asked, 1);
+}
+
+// From an input's context menu, the table opens at that input, showing its role and contact.
+void TestWindowFiles::legendsDialogOpensAtTheInputAsked() {
+    Window t;
+    t.click("indicator_btn");
+    t.w.editor(20)->findChild<QAction*>(QStringLiteral("actLegend"))->trigger();
+    QCOMPARE(t.dialogs.legendsFrom, 20);
+    QCOMPARE(t.dialogs.legendsShown[19].role, QStringLiteral("Indicator"));
+    QCOMPARE(t.dialogs.legendsShown[19].contact, QStringLiteral("NO"));
+    const int steps = t.w.history().stack().count();
+    t.trigger("mnuLegends");
+    QCOMPARE(t.dialogs.legendsFrom, 1);
+    QCOMPARE(t.w.history().stack().count(), steps); // cancelled: nothing changed
+    // Given a legend, the input shows it as its tooltip and tells it after its name.
+    t.dialogs.legends = legendsWith(20, "Boiler <b>room</b> smoke");
+    t.trigger("mnuLegends");
+    QCOMPARE(t.w.history().stack().count(), steps + 1);
+    QCOMPARE(t.w.editor(20)->toolTip(), plainToolTip(QStringLiteral("Boiler <b>room</b> smoke")));
+    auto* contact = t.w.editor(20)->findChild<QAbstractButton*>(QStringLiteral("OptNc"));
+    QCOMPARE(contact->accessibleName(), QStringLiteral("INPUT 20 contact NC"));
+    QCOMPARE(contact->accessibleDescription(), QStringLiteral("Legend: Boiler <b>room</b> smoke"));
+    QCOMPARE(t.w.editor(21)->toolTip(), QString());
+}
+
+// The dialogs themselves: the boxes take no more than the file keeps, and OK refuses what is
+// not plain text, saying where.
+void TestWindowFiles::recordDialogsTakePlainTextOnly() {
+    SiteDialog site(SiteRecord{"North Works", "", "", "", ""});
+    QCOMPARE(site.box(0)->text(), QStringLiteral("North Works"));
+    QCOMPARE(site.box(4)->maxLength(), int(kNotesLength));
+    site.box(2)->setText(QStringLiteral("AN\t3"));
+    site.accept();
+    QCOMPARE(site.result(), int(QDialog::Rejected));
+    QCOMPARE(site.problem(),
+             QStringLiteral("Panel: expected plain text, without the control character U+0009."));
+    site.box(2)->setText(QStringLiteral(" AN-3 "));
+    site.accept();
+    QCOMPARE(site.result(), int(QDialog::Accepted));
+    QCOMPARE(site.site(), (SiteRecord{"North Works", "", "AN-3", "", ""}));
+
+    Dialogs::Shown shown;
+    shown.fill({QStringLiteral("Alarm"), QStringLiteral("NC")});
+    LegendsDialog legends(legendsWith(7, "Pump 2 fault"), shown, 40);
+    QTableWidget* table = legends.table();
+    QCOMPARE(table->rowCount(), kInputCount);
+    QCOMPARE(table->currentRow(), 39);
+    QCOMPARE(table->item(6, LegendsDialog::kLegendColumn)->text(), QStringLiteral("Pump 2 fault"));
+    QCOMPARE(table->item(6, 3)->text(), QStringLiteral("NC"));
+    QVERIFY(!(table->item(6, 2)->flags() & Qt::ItemIsEditable));
+    table->item(40, LegendsDialog::kLegendColumn)->setText(QString(41, QLatin1Char('x')));
+    legends.accept();
+    QCOMPARE(legends.result(), int(QDialog::Rejected));
+    QCOMPARE(legends.problem(),
+             QStringLiteral("INPUT 41: expected a text of at most 40 characters."));
+    QCOMPARE(table->currentRow(), 40);
+    table->item(40, LegendsDialog::kLegendColumn)->setText(QStringLiteral("Tank low"));
+    legends.accept();
+    QCOMPARE(legends.result(), int(QDialog::Accepted));
+    Legends expected = legendsWith(7, "Pump 2 fault");
+    expected[40] = "Tank low";
+    QVERIFY(legends.legends() == expected);
+}
+
+// "Print Legends…" to a PDF: a cell an input in use, in order, each legend whole; cells too
+// small for a legend at the least size are set in the settings store, and told of.
+void TestWindowFiles::legendStripsPrintInThePanelsOrder() {
+#ifdef Q_OS_WIN
+    QSKIP("pdftotext runs on the host");
+#endif
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
+    QTemporaryDir dir;
+    Window t;
+    Legends legends = record().legends;
+    legends[14] = "Door contact, stair B east side (lev 3)";
+    t.dialogs.legends = legends;
+    t.trigger("mnuLegends");
+    t.dialogs.printToFile = dir.filePath(QStringLiteral("strips.pdf"));
+    t.trigger("mnuPrintLegends");
+    QCOMPARE(t.messages.texts(), QStringList());
+    const auto text = [&pdftotext](const QString& pdf) {
+        QProcess p;
+        p.start(pdftotext, {pdf, QStringLiteral("-")});
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    };
+    const QString shown = text(t.dialogs.printToFile);
+    QVERIFY2(shown.contains(QStringLiteral("cells 30 \u00d7 15 mm \u00b7 page 1 of 1")),
+             qPrintable(shown));
+    const qsizetype first = shown.indexOf(QStringLiteral("Boiler room smoke"));
+    const qsizetype long_ =
+        shown.indexOf(QStringLiteral("Door contact, stair B east side (lev 3)"));
+    QVERIFY2(first >= 0 && long_ > first, qPrintable(shown));
+    QVERIFY(!shown.contains(QStringLiteral("Pump 2 fault"))); // input 24: not in use at 16
+
+    t.store.setValue(QStringLiteral("Legends/Cell"), QStringLiteral("12x6"));
+    QCOMPARE(t.w.files().cellSize(), (files::CellSize{12, 6}));
+    t.trigger("mnuPrintLegends");
+    QCOMPARE(t.messages.texts(),
+             QStringList{QStringLiteral("Some legends are printed smaller than reads well.")});
+    QVERIFY2(t.messages.messages[0].detail.contains(QStringLiteral("INPUT 15: its legend fits")),
+             qPrintable(t.messages.messages[0].detail));
+    QVERIFY(text(t.dialogs.printToFile).contains(QStringLiteral("cells 12 \u00d7 6 mm")));
+}
+
 void TestWindowFiles::recoveryFileRefusesWhatItDoesNotHold_data() {
     QTest::addColumn<QByteArray>("from");
     QTest::addColumn<QByteArray>("to");
@@ -976,6 +1202,12 @@ void TestWindowFiles::recoveryFileRefusesWhatItDoesNotHold_data() {
     QTest::newRow("an address") << QByteArray("\"address\": 1") << QByteArray("\"address\": 0");
     QTest::newRow("a time") << QByteArray("\"selected\": 0") << QByteArray("\"selected\": 240");
     QTest::newRow("cut short") << QByteArray("]") << QByteArray("");
+    QTest::newRow("a legend with a line end")
+        << QByteArray("\"Pump 2 fault\"") << QByteArray("\"Pump 2\\nfault\"");
+    QTest::newRow("a legend too long")
+        << QByteArray("\"Pump 2 fault\"")
+        << QByteArray("\"Pump 2 fault") + QByteArray(40, 'x') + QByteArray("\"");
+    QTest::newRow("legends missing one") << QByteArray("\"Pump 2 fault\",") << QByteArray("");
 }
 
 // Work left that cannot be read is not offered, rather than shown wrongly.
@@ -984,11 +1216,24 @@ void TestWindowFiles::recoveryFileRefusesWhatItDoesNotHold() {
     QFETCH(QByteArray, to);
     KeptWork work;
     work.kept = QDateTime::currentDateTime();
+    work.state.record = record();
     const QByteArray json = toRecoveryJson(work);
     QVERIFY(fromRecoveryJson(json).has_value());
     QCOMPARE(fromRecoveryJson(json)->state, work.state);
     QVERIFY(json.contains(from));
     QVERIFY(!fromRecoveryJson(QByteArray(json).replace(from, to)).has_value());
+}
+
+// Work kept before the site and legends were part of it comes back, with none.
+void TestWindowFiles::recoveryFileWithoutARecordIsRead() {
+    KeptWork work;
+    work.kept = QDateTime::currentDateTime();
+    QJsonObject o = QJsonDocument::fromJson(toRecoveryJson(work)).object();
+    QVERIFY(o.contains(QStringLiteral("record")));
+    o.remove(QStringLiteral("record"));
+    const auto back = fromRecoveryJson(QJsonDocument(o).toJson());
+    QVERIFY(back.has_value());
+    QVERIFY(back->state == work.state);
 }
 
 QTEST_MAIN(TestWindowFiles)

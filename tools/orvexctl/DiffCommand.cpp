@@ -4,6 +4,7 @@
 #include "ExitFor.h"
 #include "FileArguments.h"
 #include "HeldBytes.h"
+#include "Record.h"
 #include "Report.h"
 
 namespace orvex::ctl {
@@ -12,8 +13,10 @@ using namespace files;
 
 int diffCommand(const QStringList& args, PortSettings& settings) {
     Command c(QStringLiteral("diff"),
-              QStringLiteral("Compares two configurations, each a file or 'panel' (read from the "
-                             "port given). Exit status 0 when equal, 1 when they differ."),
+              QStringLiteral(
+                  "Compares two configurations, each a file or 'panel' (read from the "
+                  "port given). Exit status 0 when the panel's settings are equal, 1 when they "
+                  "differ; the site and the legends are named apart."),
               true);
     c.parser.addPositionalArgument(QStringLiteral("A"), QStringLiteral("A file, or panel."));
     c.parser.addPositionalArgument(QStringLiteral("B"), QStringLiteral("A file, or panel."));
@@ -23,6 +26,7 @@ int diffCommand(const QStringList& args, PortSettings& settings) {
     if (!choice)
         return kUsage;
     ConfigFile sides[2];
+    bool panelRead = false;
     for (int i = 0; i < 2; ++i) {
         const QString what = c.parser.positionalArguments()[i];
         if (what == QLatin1String("panel")) {
@@ -31,6 +35,7 @@ int diffCommand(const QStringList& args, PortSettings& settings) {
             if (!o.ok())
                 return exitFor(o);
             tellUnknown(sides[i]);
+            panelRead = true;
             continue;
         }
         auto loaded = load(what);
@@ -41,9 +46,19 @@ int diffCommand(const QStringList& args, PortSettings& settings) {
     const QStringList diff = differences(sides[0], sides[1]) + heldDifferences(sides[0], sides[1]);
     for (const QString& d : diff)
         print(d + QLatin1Char('\n'));
+    // A panel holds no site and no legends: they are compared between files only, named
+    // apart, and do not make the status.
+    const PanelRecord& a = sides[0].record;
+    const PanelRecord& b = sides[1].record;
+    const QStringList others = panelRead ? QStringList() : recordDifferences(a, b);
+    for (const QString& d : others)
+        print(QStringLiteral("not on the panel: ") + d + QLatin1Char('\n'));
     // Said apart from the differences, which alone go to standard output.
-    if (diff.isEmpty() && !c.parser.isSet(c.quiet))
-        std::fprintf(stderr, "same\n");
+    if (diff.isEmpty() && !c.parser.isSet(c.quiet)) {
+        const QString record = panelRead ? QString() : recordDiffers(a, b);
+        tell(record.isEmpty() ? QStringLiteral("same\n")
+                              : QStringLiteral("same on the panel; %1\n").arg(record));
+    }
     return diff.isEmpty() ? kOk : kDiffer;
 }
 

@@ -7,6 +7,7 @@
 #include "WholeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -101,6 +102,30 @@ int writable(const QString& path) {
     if (const WriteProblem problem = checkReplaceable(path))
         return fail(kCannotWrite, outside(*problem));
     return kOk;
+}
+
+Kept keptOver(const QString& path) {
+    if (path.isEmpty() || path == QLatin1String("-") || !QFileInfo::exists(path))
+        return {};
+    const FileRead r = readRegularFile(path);
+    if (r.problem != FileRead::Problem::None)
+        return {{},
+                QStringLiteral("orvexctl: %1 is replaced, and nothing of it is kept: %2\n")
+                    .arg(outside(path), outside(r.reason))};
+    auto parsed = fromJson(r.bytes, path);
+    if (const auto* e = std::get_if<FileError>(&parsed))
+        return {{},
+                QStringLiteral("orvexctl: %1 is replaced, and nothing of it is kept: it is not a "
+                               "configuration (%2)\n")
+                    .arg(outside(path), outside(e->text()))};
+    const PanelRecord& record = std::get<ConfigFile>(parsed).record;
+    if (record.empty())
+        return {};
+    const QString what = record.site.empty()   ? QStringLiteral("the legends")
+                         : record.hasLegends() ? QStringLiteral("the site and the legends")
+                                               : QStringLiteral("the site");
+    return {record, QStringLiteral("orvexctl: kept %1 of %2, which the panel does not hold\n")
+                        .arg(what, outside(path))};
 }
 
 int save(const ConfigFile& config, const QString& path) {

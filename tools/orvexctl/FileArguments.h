@@ -22,6 +22,15 @@ namespace orvex::ctl {
 // nothing, and never a device. kOk, or the status to leave with.
 [[nodiscard]] int writable(const QString& path);
 
+// What a read keeps of the file it is saved over: its site and legends, which no panel holds,
+// and what to tell once the read is saved ("kept the legends of ..."); nothing for standard
+// output or a new file. An old file that is not a configuration keeps nothing, and says so.
+struct Kept {
+    PanelRecord record;
+    QString told;
+};
+[[nodiscard]] Kept keptOver(const QString& path);
+
 // Writes the configuration to the path (standard output when empty or "-"); the old file stays
 // whole unless the new one is complete. kOk, or the status to leave with.
 [[nodiscard]] int save(const files::ConfigFile& config, const QString& path);

@@ -28,6 +28,7 @@ int readCommand(const QStringList& args, PortSettings& settings) {
         return kUsage;
     if (const int status = writable(c.parser.value(output)))
         return status;
+    const Kept kept = keptOver(c.parser.value(output));
     Session session(settings, *choice, c.waiting());
     ConfigFile config;
     const bool any = c.parser.isSet(anyPointCount);
@@ -40,7 +41,11 @@ int readCommand(const QStringList& args, PortSettings& settings) {
         tell(QStringLiteral("orvexctl: taken anyway (--any-point-count): ") + refused->detail +
              QLatin1Char('\n'));
     tellUnknown(config);
-    return save(config, c.parser.value(output));
+    config.record = kept.record;
+    const int saved = save(config, c.parser.value(output));
+    if (saved == kOk && !kept.told.isEmpty())
+        tell(kept.told);
+    return saved;
 }
 
 } // namespace orvex::ctl
