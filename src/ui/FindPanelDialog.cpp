@@ -30,6 +30,8 @@ namespace {
 constexpr int kLimitMs = LinkController::kUploadTimeoutTicks * 1000;
 constexpr int kDeviceRole = Qt::UserRole;
 constexpr int kAddressRole = Qt::UserRole + 1;
+constexpr QLatin1StringView kListDescription{
+    "Each port with the panel found on it, or why there is none"};
 
 QPushButton* button(const QString& caption, const QString& name, const QString& does) {
     auto* b = new QPushButton(caption);
@@ -77,8 +79,7 @@ FindPanelDialog::FindPanelDialog(PortSettings& settings, Dialogs& dialogs, QWidg
     list_ = new QTreeWidget;
     list_->setObjectName(QStringLiteral("lstPorts"));
     list_->setAccessibleName(QStringLiteral("Ports searched"));
-    list_->setAccessibleDescription(
-        QStringLiteral("Each port with the panel found on it, or why there is none"));
+    list_->setAccessibleDescription(kListDescription);
     list_->setRootIsDecorated(false);
     list_->setAllColumnsShowFocus(true);
     list_->setUniformRowHeights(true);
@@ -228,6 +229,9 @@ void FindPanelDialog::showResults(const panel::SearchResults& found) {
     if (found.ports.empty())
         text = QStringLiteral("There is no serial port to search.");
     tell(text);
+    // Focus goes to the list, and a screen reader reads its description then: the outcome
+    // leads it, since nothing else would say it.
+    list_->setAccessibleDescription(text + QLatin1Char(' ') + kListDescription);
     if (QTreeWidgetItem* first = list_->topLevelItem(0)) {
         list_->setCurrentItem(first);
         list_->setFocus(Qt::OtherFocusReason);
@@ -242,9 +246,15 @@ void FindPanelDialog::addRow(const panel::SearchResult& r, const QList<DeviceInf
     row->setText(Device, r.device);
     row->setText(Description, info.description.isEmpty() ? info.manufacturer : info.description);
     row->setData(Device, kDeviceRole, r.device);
+    // A screen reader reads a row's cells without their headers: bare numbers say nothing.
+    row->setData(Com, Qt::AccessibleTextRole,
+                 com ? row->text(Com) : QStringLiteral("no Com number yet"));
     if (r.panel) {
         row->setText(Address, QString::number(r.panel->address));
         row->setText(Points, QString::number(countOf(r.panel->model.global.pointCount)));
+        row->setData(Address, Qt::AccessibleTextRole,
+                     QStringLiteral("address ") + row->text(Address));
+        row->setData(Points, Qt::AccessibleTextRole, row->text(Points) + QStringLiteral(" points"));
         row->setText(Found, QStringLiteral("Panel"));
         row->setData(Address, kAddressRole, int(r.panel->address));
     } else {
@@ -306,6 +316,7 @@ void FindPanelDialog::useThisPort() {
         return tell(QStringLiteral("The port choice could not be saved: ") +
                     QString::fromStdString(stored.detail()));
     row->setText(Com, QStringLiteral("Com%1").arg(port));
+    row->setData(Com, Qt::AccessibleTextRole, row->text(Com));
     tell(QStringLiteral("The Comm Port is now Com%1 (%2): the next read or write goes there.")
              .arg(port)
              .arg(device));
@@ -343,6 +354,8 @@ void FindPanelDialog::changeAddress() {
     const panel::SearchResult& now = again.ports.front();
     if (now.panel) {
         row->setText(Address, QString::number(now.panel->address));
+        row->setData(Address, Qt::AccessibleTextRole,
+                     QStringLiteral("address ") + row->text(Address));
         row->setData(Address, kAddressRole, int(now.panel->address));
         newAddress_->setValue(now.panel->address);
     }

@@ -117,6 +117,21 @@ void TestFindPanel::findsBothPanelsAndTellsTheSilentLine() {
     QCOMPARE(list->topLevelItem(0)->text(FindPanelDialog::Com), QStringLiteral("none yet"));
     QCOMPARE(d->findChild<QLabel*>(QStringLiteral("lblStatus"))->text(),
              QStringLiteral("2 panels found on 3 ports searched."));
+    // What a screen reader is told: the outcome with the list, which takes focus, and cells
+    // that say what their numbers are, as it reads them without their headers.
+    QVERIFY2(list->accessibleDescription().startsWith(
+                 QStringLiteral("2 panels found on 3 ports searched. Each port")),
+             qPrintable(list->accessibleDescription()));
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(tree && tree->tableInterface());
+    const auto spoken = [&](int row, int column) {
+        QAccessibleInterface* cell = tree->tableInterface()->cellAt(row, column);
+        return cell ? cell->text(QAccessible::Name) : QStringLiteral("(no cell)");
+    };
+    QCOMPARE(spoken(0, FindPanelDialog::Com), QStringLiteral("no Com number yet"));
+    QCOMPARE(spoken(0, FindPanelDialog::Address), QStringLiteral("address 7"));
+    QCOMPARE(spoken(0, FindPanelDialog::Points), QStringLiteral("32 points"));
+    QCOMPARE(spoken(2, FindPanelDialog::Found), QStringLiteral("Silent: nothing came within 4 s"));
     // Nothing but the read request went out.
     for (Sim* sim : {&s.a, &s.b})
         QVERIFY2(!sim->log().contains(QStringLiteral("rx write")), qPrintable(sim->log()));
