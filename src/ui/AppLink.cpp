@@ -130,18 +130,25 @@ QString inTheWindowsWords(const QString& difference) {
 
 } // namespace
 
+// Reads the panel on the port the next command would open until two replies agree, through a
+// session of its own, which takes the port: the link lets it go first.
+panel::Outcome AppLink::readWithTheVote(files::ConfigFile& into) {
+    releasePortIfIdle();
+    window_.setCursor(Qt::BusyCursor);
+    const panel::Outcome o =
+        panel::Session(settings_, panel::PortChoice{}).read(into, /*once=*/false);
+    window_.unsetCursor();
+    return o;
+}
+
 // Through a conversation of its own on the port the next command would open, as orvexctl diff
 // reads a panel, so that the window's link and what is on screen are left alone.
 void AppLink::compareWithPanel() {
     if (controller_->state() != LinkState::Idle)
         return;
     const std::optional<Panel> panel = target();
-    releasePortIfIdle();
     files::ConfigFile read;
-    window_.setCursor(Qt::BusyCursor);
-    const panel::Outcome o =
-        panel::Session(settings_, panel::PortChoice{}).read(read, /*once=*/false);
-    window_.unsetCursor();
+    const panel::Outcome o = readWithTheVote(read);
     if (!o.ok()) {
         tell(o.message, o.detail.toStdString());
         if (isPortFailure(o.message) && openSetup_)
@@ -304,12 +311,8 @@ QStringList writtenDifferences(const ConfigImage& sent, const files::ConfigFile&
 void AppLink::readBack(const Written& w) {
     if (controller_->state() != LinkState::Idle)
         return;
-    releasePortIfIdle();
     files::ConfigFile read;
-    window_.setCursor(Qt::BusyCursor);
-    const panel::Outcome o =
-        panel::Session(settings_, panel::PortChoice{}).read(read, /*once=*/false);
-    window_.unsetCursor();
+    const panel::Outcome o = readWithTheVote(read);
     if (!o.ok())
         return window_.messages().show(
             MessageSink::Icon::Error,

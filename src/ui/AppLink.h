@@ -2,6 +2,7 @@
 
 #include "ConfigFile.h"
 #include "LinkController.h"
+#include "Outcome.h"
 #include "PanelEditor.h"
 
 #include <QObject>
@@ -86,6 +87,7 @@ class AppLink : public QObject, public LinkHost, public Clock {
         files::ConfigFile file;
     };
     void readBack(const Written& written);
+    panel::Outcome readWithTheVote(files::ConfigFile& into);
 
     // What the write under way sent: the panel holds it once the write is acknowledged.
     std::optional<PanelEditor::Snapshot> sent_;
