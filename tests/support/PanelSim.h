@@ -25,10 +25,17 @@ class Sim {
     // What it logged receiving: "rx read-request", "rx write-1" and so on.
     QString log() { return log_ += QString::fromLatin1(proc_.readAllStandardError()); }
     int reads() { return int(log().count(QStringLiteral("rx read-request"))); }
+    // What it printed since it started: "image <hex>", "address <n>".
+    QStringList notices() {
+        proc_.waitForReadyRead(200);
+        out_ += QString::fromLatin1(proc_.readAllStandardOutput());
+        return out_.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
 
   private:
     QProcess proc_;
     QString log_;
+    QString out_;
 };
 
 } // namespace orvex::test

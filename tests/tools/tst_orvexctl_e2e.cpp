@@ -4,6 +4,7 @@
 #include "Encoding.h"
 #include "Frames.h"
 #include "LockFiles.h"
+#include "PanelSim.h"
 #include "Pty.h"
 #include "TestHex.h"
 
@@ -44,31 +45,7 @@ struct Run {
     QString err;
 };
 
-class Sim {
-  public:
-    Sim(const QString& link, const QStringList& options) {
-        proc_.start(QStringLiteral(ORVEX_PANEL_SIM_PATH),
-                    QStringList{QStringLiteral("--link"), link} + options);
-        proc_.waitForReadyRead(5000);
-        proc_.readLine(); // its device
-    }
-    ~Sim() {
-        proc_.terminate();
-        proc_.waitForFinished(3000);
-    }
-    // What it printed since: "image <hex>", "address <n>"; and what it logged receiving.
-    QStringList notices() {
-        proc_.waitForReadyRead(200);
-        out_ += QString::fromLatin1(proc_.readAllStandardOutput());
-        return out_.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    QString log() { return err_ += QString::fromLatin1(proc_.readAllStandardError()); }
-
-  private:
-    QProcess proc_;
-    QString out_;
-    QString err_;
-};
+using test::Sim;
 
 } // namespace
 
