@@ -2,6 +2,7 @@
 
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -33,8 +34,37 @@ EditableList::EditableList(QWidget* parent) : QComboBox(parent) {
         typed_ = true;
         emit positionChanged(std::nullopt);
     });
+    // Undo and redo are the window's, whose history holds every change of the list: the text's
+    // own undo would change what is shown behind the state's back.
+    edit->installEventFilter(this);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::activated, this, &EditableList::onActivated);
+}
+
+namespace {
+
+// Passes undo and redo on to the window's shortcuts.
+bool leftToTheWindow(QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->matches(QKeySequence::Undo) && !key->matches(QKeySequence::Redo))
+        return false;
+    event->ignore();
+    return true;
+}
+
+} // namespace
+
+// The list hands its keys to its text directly; the text sees them itself when it has focus.
+bool EditableList::event(QEvent* event) {
+    return leftToTheWindow(event) || QComboBox::event(event);
+}
+
+bool EditableList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && leftToTheWindow(event))
+        return true;
+    return QComboBox::eventFilter(watched, event);
 }
 
 void EditableList::onActivated(int index) {

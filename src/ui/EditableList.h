@@ -26,6 +26,10 @@ class EditableList : public QComboBox {
     // The user picked an entry or typed over the text.
     void positionChanged(orvex::Position position);
 
+  protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void onActivated(int index);
 

@@ -166,6 +166,7 @@ void InputPages::buildSlot(int n) {
     editor->addAction(legend);
     editor->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(legend, &QAction::triggered, this, [this, n] { emit legendAsked(n); });
+    connect(editor, &InputProperties::alsoChanged, this, &InputPages::alsoChanged);
 
     // A plain frame: 64 group boxes cost noticeably more to create and paint.
     auto* box = new QFrame(frame);
@@ -197,10 +198,16 @@ void InputPages::showPage(int page) {
     QWidget* old = pages_[pageOnView_];
     pageOnView_ = page;
     pages_[page]->show();
-    if (QWidget* target = std::exchange(focusOnShow_, nullptr))
+    QWidget* target = std::exchange(focusOnShow_, nullptr);
+    if (target)
         target->setFocus(Qt::OtherFocusReason);
-    if (old != pages_[page])
-        old->hide();
+    if (old == pages_[page])
+        return;
+    old->hide();
+    // Focus that moved with the page, or sits on the tabs, says which page it is on already.
+    const QWidget* focused = QApplication::focusWidget();
+    if (!target && focused != tabs_)
+        emit pageTurned(QLatin1String(kPages[page].tab));
 }
 
 // The control of the page's input in the same row that matches the focused one: the same

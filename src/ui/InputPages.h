@@ -74,6 +74,10 @@ class InputPages : public QWidget {
   signals:
     // "Legend…" was chosen from input n's context menu.
     void legendAsked(int n);
+    // A click on an input changed more than the element clicked (InputProperties::alsoChanged).
+    void alsoChanged(const QString& what);
+    // The page on view changed to `page`, named as its tab, while focus stayed where it was.
+    void pageTurned(const QString& page);
 
   private:
     void buildPage(int page);

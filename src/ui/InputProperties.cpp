@@ -1,6 +1,7 @@
 #include "InputProperties.h"
 
 #include "AttributeWords.h"
+#include "ChangeWords.h"
 #include "Layout.h"
 #include "Messages.h"
 #include "OptionKeys.h"
@@ -111,6 +112,27 @@ QFont labelFont() {
     return font;
 }
 
+// The setting an element stands for.
+Attribute attributeOf(InputEditor::Element e) {
+    using E = InputEditor::Element;
+    switch (e) {
+    case E::Indicator:
+        return Attribute::FaultIndicator;
+    case E::No:
+    case E::Nc:
+        return Attribute::InputType;
+    case E::Manual:
+    case E::Auto:
+        return Attribute::FaultType;
+    case E::Buzzer:
+    case E::Bell:
+        return Attribute::OutputType;
+    case E::Both:
+        break;
+    }
+    return Attribute::OutputBoth;
+}
+
 } // namespace
 
 InputProperties::InputProperties(PanelEditor& panel, int n, QWidget* parent)
@@ -155,10 +177,13 @@ void InputProperties::wireBehaviours() {
     for (std::size_t i = 0; i < elements_.size(); ++i) {
         const auto e = static_cast<Element>(i);
         connect(elements_[i], &QAbstractButton::toggled, this, [this, e](bool on) {
+            const InputEditor before = rules();
             if (!InputEditor::isOption(e))
                 panel_.setTicked(n_, e, on);
             else if (on)
                 panel_.selectOption(n_, e);
+            if (const QString also = sideEffects(before, rules(), attributeOf(e)); !also.isEmpty())
+                emit alsoChanged(also);
         });
     }
 }

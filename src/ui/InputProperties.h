@@ -58,6 +58,11 @@ class InputProperties : public QWidget {
     // Draws the state: selection, enabled state and highlight of every element.
     void render();
 
+  signals:
+    // A click changed more of the input than the element clicked, which focus tells: what else
+    // changed ("sounder set to Buzzer").
+    void alsoChanged(const QString& what);
+
   private:
     using Element = InputEditor::Element;
 

@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "ChangeWords.h"
+#include "DialogFocus.h"
 #include "Dialogs.h"
 #include "EditHistory.h"
 #include "EditableList.h"
@@ -7,6 +9,7 @@
 #include "InputPages.h"
 #include "InputProperties.h"
 #include "Layout.h"
+#include "Notices.h"
 #include "OptionKeys.h"
 #include "Recovery.h"
 #include "Twips.h"
@@ -102,7 +105,7 @@ constexpr ControlRow kControls[] = {
 // What each group button sets on all 64 inputs: the value its caption names, or for the two
 // boxes the setter's choice, tick (First) or clear (Second).
 using Choice = InputEditor::Choice;
-// What a screen reader says of each: what it does, and once it has, what it did.
+// What a screen reader says of each before it is pressed.
 constexpr struct {
     const char* button;
     Attribute attribute;
@@ -205,10 +208,15 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     // outgrow what is left, or both scroll bars show.
     central->setMinimumSize(tw(kMaxWidth),
                             tw(kCreatedHeight) - menuBar()->heightForWidth(tw(kMaxWidth)));
+    notices_ = new Notices(central);
+    new DialogFocus(this);
     takeControls(buildControls(central, kControls));
     pages_ = new InputPages(model_, central);
     pages_->move(tw(kPagesLeft), tw(kPagesTop));
     connect(pages_, &InputPages::legendAsked, files_, &FileCommands::editLegends);
+    connect(pages_, &InputPages::alsoChanged, notices_, &Notices::say);
+    connect(pages_, &InputPages::pageTurned, notices_,
+            [this](const QString& page) { notices_->say(QStringLiteral("Page ") + page); });
     model_.setListener([this](const PanelEditor::Changes& c) {
         render(c);
         history_->record(c);
@@ -396,6 +404,15 @@ void MainConfigWindow::buildEditMenu() {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addAction(undo);
     edit->addAction(redo);
+    // The step is named in the menu alone; a screen reader is told what was undone or redone.
+    connect(undo, &QAction::triggered, this, [this] {
+        notices_->say(QStringLiteral("Undone: ") +
+                      history_->stack().text(history_->stack().index()));
+    });
+    connect(redo, &QAction::triggered, this, [this] {
+        notices_->say(QStringLiteral("Redone: ") +
+                      history_->stack().text(history_->stack().index() - 1));
+    });
     edit->addSeparator();
     const auto add = [](QMenu* menu, const QString& text, const char* name) {
         QAction* a = new QAction(text, menu);
@@ -469,36 +486,27 @@ void MainConfigWindow::takeControls(const BuiltControls& c) {
     connect(comboRingback_, &EditableList::positionChanged, this,
             [this](Position p) { model_.selectRingbackTime(p); });
     connect(c.get<QPushButton>("TimeAllChange"), &QPushButton::clicked, this, [this] {
+        const ConfigModel before = model_.model();
         history_->nameNext(QStringLiteral("ChangeAll"));
         model_.selectAllDelays(cbbFaultDelayTime_->selectedPosition());
+        notices_->say(delaysOutcome(before, model_.model()));
     });
     for (const auto& g : kGroupCommands) {
         auto* button = c.get<QPushButton>(g.button);
         connect(button, &QPushButton::clicked, this,
                 [this, g, name = button->text().remove(QLatin1Char('&'))] {
+                    const ConfigModel before = model_.model();
                     history_->nameNext(name);
                     model_.setAll(g.attribute, g.choice);
+                    notices_->say(groupOutcome(before, model_.model(), g.attribute));
                 });
     }
 }
 
-// Qt 6.4 has no announcement to a screen reader; a change of the focused button's description is
-// spoken, politely, after what the button press itself makes it say. It is said once: the
-// description is what the button does again when focus moves on.
+// What each does is its description; what it did is a notice once it has.
 void MainConfigWindow::describeGroupCommands(const BuiltControls& c) {
-    for (const auto& g : kGroupCommands) {
-        auto* button = c.get<QPushButton>(g.button);
-        const QString does = QLatin1String(g.does);
-        button->setAccessibleDescription(does);
-        connect(button, &QPushButton::clicked, button, [button, does] {
-            button->setAccessibleDescription(
-                does + QStringLiteral(". Done for all %1 inputs.").arg(kInputCount));
-        });
-        connect(qApp, &QApplication::focusChanged, button, [button, does](QWidget* old, QWidget*) {
-            if (old == button)
-                button->setAccessibleDescription(does);
-        });
-    }
+    for (const auto& g : kGroupCommands)
+        c.get<QPushButton>(g.button)->setAccessibleDescription(QLatin1String(g.does));
 }
 
 void MainConfigWindow::runStartup() {

@@ -30,6 +30,7 @@ class EditableList;
 class FileCommands;
 class InputPages;
 class InputProperties;
+class Notices;
 class UnsavedWork;
 
 // The configuration editor: global panels, group buttons and the seven input pages. Its
@@ -80,6 +81,8 @@ class MainConfigWindow : public QMainWindow {
     // Unsaved changes are kept in `folder` for the next start; none are kept unless set.
     void keepUnsavedWorkIn(const QString& folder);
     [[nodiscard]] UnsavedWork* unsavedWork() const { return unsaved_; }
+    // What the window tells a screen reader beside focus.
+    [[nodiscard]] Notices& notices() const { return *notices_; }
     // The caption the window starts with, and keeps while it holds no file.
     static const QString& caption();
 
@@ -129,6 +132,7 @@ class MainConfigWindow : public QMainWindow {
     FileCommands* files_ = nullptr;
     std::unique_ptr<Dialogs> systemDialogs_;
     UnsavedWork* unsaved_ = nullptr;
+    Notices* notices_ = nullptr;
 };
 
 // The 240 texts of a time list.

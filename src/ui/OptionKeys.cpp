@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace orvex {
 namespace {
 
@@ -90,13 +92,21 @@ QRadioButton* tabStopOf(QRadioButton* option) {
 
 void keepTabOnSelected(QRadioButton* option) {
     const QList<QRadioButton*> group = optionsOf(option);
-    const QRadioButton* selected = selectedOf(group);
+    QRadioButton* selected = selectedOf(group);
     for (QRadioButton* b : group) {
         const Qt::FocusPolicy policy =
             !selected || b == selected ? Qt::StrongFocus : Qt::ClickFocus;
         if (b->focusPolicy() != policy)
             b->setFocusPolicy(policy);
     }
+    // Focus left on an option the selection moved away from goes with it, also while a box
+    // covers the window: the window gives focus back to where it was, and Qt makes the option
+    // that takes focus the group's Tab stop.
+    const QWidget* focused = option->window()->focusWidget();
+    const bool inGroup = std::any_of(group.cbegin(), group.cend(),
+                                     [focused](const QWidget* b) { return b == focused; });
+    if (selected && focused != selected && inGroup)
+        selected->setFocus(Qt::OtherFocusReason);
 }
 
 void useNativeOptionKeys(QWidget* root) {

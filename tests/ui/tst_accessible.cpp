@@ -1,11 +1,15 @@
 // What a screen reader can tell apart: every control of the window and of the Setup dialog, as
 // QAccessible publishes it, has a name of its own. A list is named by the labels it is labelled
 // by, as Linux screen readers name it (its own accessible name there is its value).
+#include "ConfigFile.h"
+#include "EditHistory.h"
 #include "EditableList.h"
 #include "Encoding.h"
+#include "FileCommands.h"
 #include "InputPages.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
+#include "Notices.h"
 #include "PortSettings.h"
 #include "RecordingSink.h"
 #include "Screen.h"
@@ -14,6 +18,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
@@ -129,7 +135,15 @@ class TestAccessible : public QObject {
     void namesSaySomething_data();
     void namesSaySomething();
     void setupDescriptionIsPlainText();
-    void groupCommandsSayWhatTheyDid();
+    void groupCommandsSayWhatTheyDo();
+    void commandsAreToldOnce_data();
+    void commandsAreToldOnce();
+    void pageTurnsAreNamed_data();
+    void pageTurnsAreNamed();
+    void focusFollowsTheSelection_data();
+    void focusFollowsTheSelection();
+    void focusComesBackAfterADialog_data();
+    void focusComesBackAfterADialog();
     void delayListsKeepTheirNameWhenTyped();
     void tabTellsOnlyTheOptionSelected_data();
     void tabTellsOnlyTheOptionSelected();
@@ -140,23 +154,259 @@ class TestAccessible : public QObject {
     std::unique_ptr<PortSettings> settings_;
 };
 
-// A group command says what it does, and once pressed, what it did; moving on, it says what it
-// does again.
-void TestAccessible::groupCommandsSayWhatTheyDid() {
+namespace {
+
+// The window shown and active, as a user has it.
+struct ActiveWindow {
     RecordingSink messages;
-    MainConfigWindow w(messages);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    auto* nc = w.findChild<QPushButton*>(QStringLiteral("NC_btn"));
+    MainConfigWindow w{messages};
+    ActiveWindow() {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        if (!QTest::qWaitForWindowActive(&w))
+            qWarning("the window did not become active");
+    }
+    // A control by name, built with its page if need be.
+    QWidget* control(const QString& name) {
+        screen::needInputOf(w, name);
+        QWidget* target = &w;
+        for (const QString& part : name.split(u'/'))
+            target = target ? target->findChild<QWidget*>(part) : nullptr;
+        return target;
+    }
+    // The notices shown, each as the reader is told of it.
+    QStringList notices;
+    void listen() {
+        QObject::connect(&w.notices(), &Notices::said, &w.notices(),
+                         [this](const QString& text) { notices << text; });
+    }
+};
+
+// One step of a user's: a key on a control.
+struct Step {
+    QString control;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+} // namespace
+Q_DECLARE_METATYPE(Step)
+namespace {
+
+// What a screen reader names the control with focus by.
+QString focusName() {
+    QWidget* focused = QApplication::focusWidget();
+    return focused ? spokenName(QAccessible::queryAccessibleInterface(focused))
+                   : QStringLiteral("nothing");
+}
+
+void press(ActiveWindow& t, const Step& step) {
+    QWidget* target = t.control(step.control);
+    QVERIFY2(target, qPrintable(step.control));
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(step.key), step.modifiers);
+}
+
+} // namespace
+
+// A group command says what it does before it is pressed.
+void TestAccessible::groupCommandsSayWhatTheyDo() {
+    ActiveWindow t;
+    auto* nc = t.w.findChild<QPushButton*>(QStringLiteral("NC_btn"));
     QCOMPARE(nc->accessibleDescription(), QStringLiteral("Sets every input to NC"));
-    nc->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(nc, Qt::Key_Space);
-    QCOMPARE(w.editor(64)->inputType(), QStringLiteral("NC"));
-    QCOMPARE(nc->accessibleDescription(),
-             QStringLiteral("Sets every input to NC. Done for all 64 inputs."));
-    QTest::keyClick(nc, Qt::Key_Tab);
+    nc->click();
     QCOMPARE(nc->accessibleDescription(), QStringLiteral("Sets every input to NC"));
+}
+
+void TestAccessible::commandsAreToldOnce_data() {
+    QTest::addColumn<bool>("mixed"); // a read of mixed() first
+    QTest::addColumn<QList<Step>>("before");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QString>("told");
+    const Step space{QStringLiteral("NC_btn"), Qt::Key_Space, {}};
+    const auto on = [](const char* control, int key = Qt::Key_Space, Qt::KeyboardModifiers m = {}) {
+        return Step{QLatin1String(control), key, m};
+    };
+    const Step undo = on("NC_btn", Qt::Key_Z, Qt::ControlModifier);
+    QTest::newRow("NC(all)") << false << QList<Step>{} << space
+                             << "Every input's contact set to NC: 64 changed";
+    QTest::newRow("NC(all) twice") << false << QList<Step>{space} << space
+                                   << "Every input's contact set to NC: no input changed";
+    QTest::newRow("Both(all) after a read")
+        << true << QList<Step>{} << on("bothall_btn")
+        << "Both ticked on every input: 64 changed; also sounder set to Buzzer on 22 inputs";
+    QTest::newRow("Indicator(all) after a read")
+        << true << QList<Step>{} << on("indicator_btn")
+        << "Every input made an indicator input: 64 changed; also reset set to Manual on 22 "
+           "inputs, sounder set to Buzzer on 22 inputs";
+    QTest::newRow("ChangeAll") << false << QList<Step>{on("cbbFaultDelayTime", Qt::Key_Down)}
+                               << on("TimeAllChange")
+                               << "Every input's delay set to 0.2 seconds: 64 changed";
+    QTest::newRow("undo") << false << QList<Step>{space} << undo << "Undone: NC(all)";
+    QTest::newRow("redo") << false << QList<Step>{space, undo}
+                          << on("NC_btn", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier)
+                          << "Redone: NC(all)";
+    QTest::newRow("undo in a delay list") << false << QList<Step>{on("ComboT3", Qt::Key_Down)}
+                                          << on("ComboT3", Qt::Key_Z, Qt::ControlModifier)
+                                          << "Undone: INPUT 3 delay: 0 s \u2192 0.2 s";
+    QTest::newRow("Both on one input") << true << QList<Step>{} << on("InputP1/ChkBoth")
+                                       << "sounder set to Buzzer, sounder disabled";
+    QTest::newRow("Indicator on one input")
+        << true << QList<Step>{} << on("InputP1/ChkIndicator")
+        << "reset set to Manual, sounder set to Buzzer, reset disabled, sounder disabled, Both "
+           "disabled";
+}
+
+// What a command did where focus does not show it is told once, as a notice, after the key.
+void TestAccessible::commandsAreToldOnce() {
+    QFETCH(bool, mixed);
+    QFETCH(QList<Step>, before);
+    QFETCH(Step, step);
+    ActiveWindow t;
+    if (mixed)
+        t.w.DecodeConfiguration(1, readImageOf(::mixed()));
+    for (const Step& b : before)
+        press(t, b);
+    QCoreApplication::processEvents();
+    t.listen();
+    press(t, step);
+    QCOMPARE(t.notices, QStringList()); // a notice waits for the command's own events
+    QCoreApplication::processEvents();
+    QTEST(t.notices.join(u'\n'), "told");
+    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(&t.w.notices());
+    QCOMPARE(notice->role(), QAccessible::Notification);
+    QCOMPARE(notice->text(QAccessible::Name), t.notices.value(0));
+    QVERIFY(t.w.notices().isVisible());
+    QCOMPARE(t.w.notices().focusPolicy(), Qt::NoFocus);
+}
+
+void TestAccessible::pageTurnsAreNamed_data() {
+    QTest::addColumn<QString>("control"); // where focus is
+    QTest::addColumn<int>("step");        // Ctrl+PgDn (1) or Ctrl+PgUp (-1)
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QString>("focused"); // the name of what has focus then
+    QTest::newRow("from Use Auto Ack.")
+        << "chkAutoAck" << 1 << QStringList{QStringLiteral("Page INPUT 17-24")} << "Use Auto Ack.";
+    QTest::newRow("from the current address, back round the end")
+        << "TextAddrNow" << -1 << QStringList{QStringLiteral("Page INPUT 57-64")}
+        << "Current address";
+    // Focus that moves to the page turned to tells it by the input it lands on.
+    QTest::newRow("from a field") << "InputP1/OptNc" << 1 << QStringList{} << "INPUT 17 contact NO";
+}
+
+// The page turned to is named whatever has focus: by the control focus moves to, else by a
+// notice.
+void TestAccessible::pageTurnsAreNamed() {
+    QFETCH(QString, control);
+    QFETCH(int, step);
+    ActiveWindow t;
+    t.w.DecodeConfiguration(1, readImageOf(mixed())); // 64 points: every page enabled
+    t.control(control)->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    t.listen();
+    QTest::keyClick(QApplication::focusWidget(), step > 0 ? Qt::Key_PageDown : Qt::Key_PageUp,
+                    Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QTEST(t.notices, "told");
+    QTEST(focusName(), "focused");
+}
+
+void TestAccessible::focusFollowsTheSelection_data() {
+    QTest::addColumn<QString>("control"); // where focus is: the option selected at first
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("focused"); // the option selected after it, which has focus
+    QTest::newRow("a read") << "OptNoInput16"
+                            << "read"
+                            << "64 points";
+    QTest::newRow("a read under a box") << "OptNoInput16"
+                                        << "read under a box"
+                                        << "64 points";
+    QTest::newRow("an Open") << "OptNoInput16"
+                             << "open"
+                             << "64 points";
+    QTest::newRow("a group command") << "InputP4/OptNo"
+                                     << "NC(all)"
+                                     << "INPUT 4 contact NC";
+    QTest::newRow("an undo") << "InputP4/OptNc"
+                             << "undo"
+                             << "INPUT 4 contact NO";
+}
+
+// Focus on an option whose group's selection a change moves goes to the option selected, and
+// that option is the group's Tab stop: Tab away and back lands on it.
+void TestAccessible::focusFollowsTheSelection() {
+    QFETCH(QString, control);
+    QFETCH(QString, change);
+    ActiveWindow t;
+    if (change == QLatin1String("undo"))
+        t.w.findChild<QPushButton*>(QStringLiteral("NC_btn"))->click();
+    t.control(control)->setFocus(Qt::TabFocusReason);
+    QVERIFY(t.control(control)->hasFocus());
+    QTemporaryDir dir;
+    if (change == QLatin1String("read")) {
+        t.w.DecodeConfiguration(1, readImageOf(mixed()));
+    } else if (change == QLatin1String("read under a box")) {
+        QDialog box(&t.w);
+        box.setModal(true);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        t.w.DecodeConfiguration(1, readImageOf(mixed()));
+        box.close();
+        QApplication::setActiveWindow(&t.w);
+    } else if (change == QLatin1String("open")) {
+        files::ConfigFile file;
+        file.model = mixed();
+        const QString path = dir.filePath(QStringLiteral("mixed.json"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(files::toJson(file));
+        out.close();
+        QVERIFY(t.w.files().openFile(path));
+    } else if (change == QLatin1String("NC(all)")) {
+        t.w.findChild<QPushButton*>(QStringLiteral("NC_btn"))->click();
+    } else {
+        t.w.history().stack().undo();
+    }
+    QCoreApplication::processEvents();
+    QTEST(focusName(), "focused");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTEST(focusName(), "focused");
+}
+
+void TestAccessible::focusComesBackAfterADialog_data() {
+    QTest::addColumn<QString>("control");   // where focus is when the dialog opens
+    QTest::addColumn<QString>("meanwhile"); // what the program gives focus to while it is open
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("the new address") << "TextAddrNew"
+                                     << ""
+                                     << "New address";
+    QTest::newRow("an option of input 5") << "InputP5/OptNc"
+                                          << ""
+                                          << "INPUT 5 contact NC";
+    QTest::newRow("a list the program points at") << "NC_btn"
+                                                  << "ComboT2"
+                                                  << "INPUT 2 delay, seconds";
+}
+
+// The window manager may leave no window active once a dialog closes; the window takes
+// activation back, with focus where it was or where the program put it meanwhile.
+void TestAccessible::focusComesBackAfterADialog() {
+    QFETCH(QString, control);
+    QFETCH(QString, meanwhile);
+    ActiveWindow t;
+    t.control(control)->setFocus(Qt::TabFocusReason);
+    QDialog dialog(&t.w);
+    dialog.setModal(true);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    if (!meanwhile.isEmpty())
+        t.control(meanwhile)->setFocus(Qt::OtherFocusReason);
+    dialog.close();
+    QApplication::setActiveWindow(nullptr);
+    QTRY_COMPARE(QApplication::activeWindow(), &t.w);
+    QTEST(focusName(), "focused");
 }
 
 // The text field inside a delay list, where typing and the arrow keys go, has the list's name.
