@@ -1,5 +1,6 @@
 #include "InputPages.h"
 
+#include "AccessibleRole.h"
 #include "DisabledTabs.h"
 #include "EditableList.h"
 #include "InputProperties.h"
@@ -119,7 +120,9 @@ void InputPages::buildPage(int p) {
     auto* page = new QWidget(this);
     page->setGeometry(twRect(0, kTabRowHeight, kContainerWidth, kContainerHeight - kTabRowHeight));
     page->hide();
-    // Named as its tab, so that a screen reader says which page focus has come to.
+    // A pane named as its tab, so that a screen reader says which page focus has come to; as a
+    // plain widget it would be layout, which readers pass over.
+    giveAccessibleRole(page, QAccessible::Pane);
     page->setAccessibleName(QLatin1String(kPages[p].tab));
     pages_[p] = page;
 

@@ -11,6 +11,7 @@
 #include "Layout.h"
 #include "Notices.h"
 #include "OptionKeys.h"
+#include "QuietAside.h"
 #include "Recovery.h"
 #include "Twips.h"
 
@@ -218,6 +219,7 @@ MainConfigWindow::MainConfigWindow(MessageSink& messages, QWidget* parent)
     connect(pages_, &InputPages::pageTurned, notices_,
             [this](const QString& page) { notices_->say(QStringLiteral("Page ") + page); });
     model_.setListener([this](const PanelEditor::Changes& c) {
+        const QuietAside quiet;
         render(c);
         history_->record(c);
     });

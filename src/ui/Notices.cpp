@@ -1,24 +1,14 @@
 #include "Notices.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include "AccessibleRole.h"
+
 #include <QTimer>
 
 namespace orvex {
-namespace {
-
-// A notice reads as the notification it is, with its text as its name.
-QAccessibleInterface* noticeInterface(const QString& className, QObject* object) {
-    if (className != QLatin1String(Notices::staticMetaObject.className()))
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
-}
-
-} // namespace
 
 Notices::Notices(QWidget* parent) : QWidget(parent) {
-    static const bool installed = (QAccessible::installFactory(noticeInterface), true);
-    (void)installed;
+    // A notice reads as the notification it is, with its text as its name.
+    giveAccessibleRole(this, QAccessible::Notification);
     setObjectName(QStringLiteral("notices"));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
