@@ -16,6 +16,7 @@
 #   type TEXT       types TEXT
 #   file PATH       types PATH and Return, e.g. into a file dialog's name field
 #   wait SECONDS    waits, sending nothing
+#   focus           notes the window the X server gives keys to
 # In TEXT and PATH, $WORK is the run's private folder (it holds the HOME, so a file saved there
 # can be opened again by a later step).
 #
@@ -23,6 +24,7 @@
 # before the next step, how long after the step Orca handled its last event from the window
 # (how long it stays busy), and the tracebacks and ERROR lines it logged meanwhile.
 # ORCA_APP=PROGRAM runs PROGRAM instead of the window, to try Orca on a small test program.
+# ORCA_OPENBOX_ARGS are given to openbox (--debug-focus logs why focus went where it did).
 # Orca runs once per user: the run waits for any other Orca of the same user to end.
 set -euo pipefail
 
@@ -70,7 +72,7 @@ if [ "${ORCA_TRANSCRIPT_INNER:-}" = 1 ]; then
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$out/at-spi.log" 2>&1 &
     pids+=($!)
     sleep 1
-    openbox >"$out/openbox.log" 2>&1 &
+    openbox ${ORCA_OPENBOX_ARGS:-} >"$out/openbox.log" 2>&1 &
     pids+=($!)
     # The window is to be framed and activated by the window manager, so it must be up first.
     for _ in $(seq 50); do xdotool get_num_desktops >/dev/null 2>&1 && break; sleep 0.1; done
@@ -137,6 +139,10 @@ if [ "${ORCA_TRANSCRIPT_INNER:-}" = 1 ]; then
             ;;
         wait)
             sleep "$rest"
+            ;;
+        focus)
+            # What the X server gives keys to now, for the transcript.
+            mark "focus: $(xdotool getwindowfocus getwindowname 2>&1 | tr '\n' ' ')"
             ;;
         *)
             mark "$verb"

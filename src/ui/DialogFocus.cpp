@@ -29,6 +29,11 @@ void DialogFocus::giveBack() {
     if (QWidget* active = QApplication::activeWindow(); active && active != window_)
         return;
     window_->activateWindow();
+    // The window manager may give the window its focus while the dialog is still closing, which
+    // Qt hands on to the dialog and so drops: the window then holds the keyboard without being
+    // active, and keys reach nothing. Nothing else of the program is active, so it is made so.
+    if (!QApplication::activeWindow())
+        QApplication::setActiveWindow(window_);
     if (QWidget* focus = window_->focusWidget(); focus && !focus->hasFocus())
         focus->setFocus(Qt::ActiveWindowFocusReason);
 }

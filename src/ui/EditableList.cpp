@@ -1,5 +1,8 @@
 #include "EditableList.h"
 
+#include "QuietAside.h"
+#include "TextField.h"
+
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -22,7 +25,7 @@ QCompleter* placeholderCompleter() {
 EditableList::EditableList(QWidget* parent) : QComboBox(parent) {
     // Our own edit, so our slot sees editingFinished before the combo's: the combo would
     // otherwise turn a typed text that matches an entry into a pick of that entry.
-    auto* edit = new QLineEdit(this);
+    auto* edit = new TextField(this);
     // Any completer stops the combo from building its default one, the costliest part of an
     // editable combo; completing typed text is not wanted here anyway, so it is removed again.
     edit->setCompleter(placeholderCompleter());
@@ -65,6 +68,24 @@ bool EditableList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lineEdit() && leftToTheWindow(event))
         return true;
     return QComboBox::eventFilter(watched, event);
+}
+
+// Up, Down, Page Up and Page Down step through the entries of a closed list.
+void EditableList::keyPressEvent(QKeyEvent* event) {
+    const bool step = event->modifiers() == Qt::NoModifier &&
+                      (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+                       event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown);
+    if (!step || unit_.isEmpty())
+        return QComboBox::keyPressEvent(event);
+    const int before = currentIndex();
+    {
+        const QuietAside quiet(true);
+        QComboBox::keyPressEvent(event);
+        // As a drop-down list of the platform leaves it: typing replaces the entry.
+        lineEdit()->selectAll();
+    }
+    if (currentIndex() != before && currentIndex() >= 0)
+        emit stepped(currentText() + u' ' + unit_);
 }
 
 void EditableList::onActivated(int index) {

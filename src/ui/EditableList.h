@@ -15,6 +15,8 @@ class EditableList : public QComboBox {
     explicit EditableList(QWidget* parent = nullptr);
 
     void setEntries(const QStringList& entries);
+    // What the entries count ("seconds"), said with the entry an arrow key steps to.
+    void setUnit(const QString& unit) { unit_ = unit; }
 
     // The position on view: the current entry, or none while the text is typed or empty.
     Position selectedPosition() const;
@@ -25,14 +27,19 @@ class EditableList : public QComboBox {
   signals:
     // The user picked an entry or typed over the text.
     void positionChanged(orvex::Position position);
+    // An arrow key stepped to another entry: the entry and its unit, as a screen reader is to
+    // say them ("0.4 seconds"). The text's own change is not told, so that it is said once.
+    void stepped(const QString& said);
 
   protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void onActivated(int index);
 
+    QString unit_;
     bool typed_ = false;
     bool finishingTypedText_ = false;
 };

@@ -6,6 +6,7 @@
 #include "InputProperties.h"
 #include "Layout.h"
 #include "OptionKeys.h"
+#include "QuietAside.h"
 #include "Twips.h"
 
 #include <QAbstractButton>
@@ -150,6 +151,9 @@ void InputPages::buildPage(int p) {
 void InputPages::buildInputs(int page) {
     if (std::exchange(built_[page], true))
         return;
+    // What new controls tell of their first values is no news to a screen reader, which asks
+    // them when focus comes; told, it would keep the reader busy past the page turn's notice.
+    const QuietAside quiet;
     for (int n = 1; n <= kInputCount; ++n)
         if (slotOf(n).page == page)
             buildSlot(n);
@@ -186,6 +190,8 @@ void InputPages::buildSlot(int n) {
     list->setObjectName(QStringLiteral("ComboT%1").arg(n));
     list->setGeometry(twRect(kDelayBoxAt));
     nameList(list, QStringLiteral("INPUT %1 delay, seconds").arg(n));
+    list->setUnit(QStringLiteral("seconds"));
+    connect(list, &EditableList::stepped, this, &InputPages::alsoChanged);
     list->setEntries(delayTexts_);
     list->showPosition(panel_.delay(n));
     connect(list, &EditableList::positionChanged, this,

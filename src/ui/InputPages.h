@@ -74,7 +74,8 @@ class InputPages : public QWidget {
   signals:
     // "Legend…" was chosen from input n's context menu.
     void legendAsked(int n);
-    // A click on an input changed more than the element clicked (InputProperties::alsoChanged).
+    // What to tell a screen reader beside focus: a click on an input changed more than the
+    // element clicked (InputProperties::alsoChanged), or an arrow key stepped a delay list.
     void alsoChanged(const QString& what);
     // The page on view changed to `page`, named as its tab, while focus stayed where it was.
     void pageTurned(const QString& page);

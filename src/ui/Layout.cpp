@@ -1,6 +1,7 @@
 #include "Layout.h"
 
 #include "EditableList.h"
+#include "TextField.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -51,7 +52,7 @@ QWidget* create(Kind kind, const QString& caption, QWidget* parent) {
     case Kind::Label:
         return new QLabel(caption, parent);
     case Kind::Text:
-        return new QLineEdit(caption, parent);
+        return new TextField(caption, parent);
     case Kind::Button:
         return new QPushButton(caption, parent);
     case Kind::List:

@@ -476,6 +476,12 @@ void MainConfigWindow::takeControls(const BuiltControls& c) {
     nameList(cbbAutoAckTime_, QStringLiteral("Auto-acknowledge seconds"));
     nameList(cbbFaultDelayTime_, QStringLiteral("Delay for all inputs, seconds"));
     nameList(comboRingback_, QStringLiteral("Ringback minutes"));
+    for (const auto& [list, unit] :
+         {std::pair{cbbAutoAckTime_, "seconds"}, std::pair{cbbFaultDelayTime_, "seconds"},
+          std::pair{comboRingback_, "minutes"}}) {
+        list->setUnit(QLatin1String(unit));
+        connect(list, &EditableList::stepped, notices_, &Notices::say);
+    }
     c.get<QPushButton>("TimeAllChange")
         ->setAccessibleDescription(
             QStringLiteral("Gives every input the delay chosen in Delay for all inputs"));

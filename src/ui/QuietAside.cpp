@@ -8,6 +8,7 @@ namespace orvex {
 namespace {
 
 int depth = 0;
+int alsoFocus = 0; // the scopes open that keep back the focused control's changes too
 QAccessible::UpdateHandler previous = nullptr;
 
 bool isChange(QAccessible::Event type) {
@@ -46,15 +47,17 @@ bool QuietAside::keptBack(const QAccessibleEvent& event) {
         return false;
     const auto* widget = static_cast<const QWidget*>(object);
     const QWidget* focus = QApplication::focusWidget();
-    return !focus || (widget != focus && !focus->isAncestorOf(widget));
+    return alsoFocus > 0 || !focus || (widget != focus && !focus->isAncestorOf(widget));
 }
 
-QuietAside::QuietAside() {
+QuietAside::QuietAside(bool focusToo) : alsoFocus_(focusToo) {
+    alsoFocus += alsoFocus_;
     if (depth++ == 0)
         previous = QAccessible::installUpdateHandler(&take);
 }
 
 QuietAside::~QuietAside() {
+    alsoFocus -= alsoFocus_;
     if (--depth == 0)
         QAccessible::installUpdateHandler(previous);
 }

@@ -12,14 +12,19 @@ namespace orvex {
 // focus are still told. They nest.
 class QuietAside {
   public:
-    QuietAside();
+    // `alsoFocus`: the focused control's own changes are kept back too, for a change that is
+    // told another way.
+    explicit QuietAside(bool alsoFocus = false);
     ~QuietAside();
     QuietAside(const QuietAside&) = delete;
     QuietAside& operator=(const QuietAside&) = delete;
 
-    // Whether `event` is one kept back: a change of a control's state, name, value or text,
+    // Whether `event` is one kept back now: a change of a control's state, name, value or text,
     // about anything but the focused control and what it holds.
     [[nodiscard]] static bool keptBack(const QAccessibleEvent& event);
+
+  private:
+    bool alsoFocus_;
 };
 
 } // namespace orvex

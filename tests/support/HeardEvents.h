@@ -54,6 +54,23 @@ class HeardEvents {
                 ++n;
         return n;
     }
+    // Changes of any control's text, caret or selection.
+    int textChanges() const {
+        int n = 0;
+        for (const Event& e : events_)
+            n += e.type == QAccessible::TextUpdated || e.type == QAccessible::TextInserted ||
+                 e.type == QAccessible::TextRemoved || e.type == QAccessible::TextCaretMoved ||
+                 e.type == QAccessible::TextSelectionChanged;
+        return n;
+    }
+    // The events about `object`, in order.
+    QList<QAccessible::Event> about(const QObject* object) const {
+        QList<QAccessible::Event> out;
+        for (const Event& e : events_)
+            if (e.object == object)
+                out << e.type;
+        return out;
+    }
     int focusEvents() const {
         int n = 0;
         for (const Event& e : events_)

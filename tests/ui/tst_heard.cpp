@@ -9,6 +9,7 @@
 #include "Screen.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -42,6 +43,8 @@ class TestHeard : public QObject {
     void initTestCase();
     void commandsSendTheirNoticeAlone_data();
     void commandsSendTheirNoticeAlone();
+    void leavingATextBoxTellsNothingOfIt_data();
+    void leavingATextBoxTellsNothingOfIt();
 };
 
 void TestHeard::initTestCase() {
@@ -50,47 +53,82 @@ void TestHeard::initTestCase() {
 }
 
 void TestHeard::commandsSendTheirNoticeAlone_data() {
-    QTest::addColumn<QString>("button"); // pressed with Space; empty: undo with Ctrl+Z
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
     QTest::addColumn<QString>("told");
-    QTest::newRow("Alarm(all)") << "alarm_btn"
+    const int space = Qt::Key_Space;
+    QTest::newRow("Alarm(all)") << "alarm_btn" << space
                                 << "Every input made an alarm input: no input changed";
     QTest::newRow("Indicator(all)")
-        << "indicator_btn"
+        << "indicator_btn" << space
         << "Every input made an indicator input: 64 changed; also reset set to Manual on 22 "
            "inputs, sounder set to Buzzer on 22 inputs";
     QTest::newRow("Both(all)")
-        << "bothall_btn"
+        << "bothall_btn" << space
         << "Both ticked on every input: 64 changed; also sounder set to Buzzer on 22 inputs";
-    QTest::newRow("NC(all)") << "NC_btn"
-                             << "Every input's contact set to NC: 42 changed";
-    QTest::newRow("ChangeAll") << "TimeAllChange"
+    QTest::newRow("NC(all)") << "NC_btn" << space << "Every input's contact set to NC: 42 changed";
+    QTest::newRow("ChangeAll") << "TimeAllChange" << space
                                << "Every input's delay set to 0 seconds: no input changed";
-    QTest::newRow("undo of the read") << ""
-                                      << "Undone: Read";
+    QTest::newRow("undo of the read") << "NC_btn" << int(Qt::Key_Z) << "Undone: Read";
+    // The list's own text is not told as well: it is said once, with its unit.
+    QTest::newRow("Down in a delay list") << "ComboT2" << int(Qt::Key_Down) << "0.2 seconds";
+    QTest::newRow("Down in the delay for all")
+        << "cbbFaultDelayTime" << int(Qt::Key_Down) << "0.2 seconds";
 }
 
 // Each command is told as one notice, and the reader is sent next to nothing about the controls
 // it redrew: before this, Both(all) sent an event for each of 48 boxes and options.
 void TestHeard::commandsSendTheirNoticeAlone() {
-    QFETCH(QString, button);
+    QFETCH(QString, control);
+    QFETCH(int, key);
     RecordingSink messages;
     MainConfigWindow w(messages);
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
     w.DecodeConfiguration(1, readImageOf(mixed()));
-    QWidget* focus = button.isEmpty() ? w.findChild<QWidget*>(QStringLiteral("NC_btn"))
-                                      : w.findChild<QWidget*>(button);
+    QWidget* focus = w.findChild<QWidget*>(control);
     focus->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     heard::HeardEvents heard;
-    if (button.isEmpty())
-        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
-    else
-        QTest::keyClick(focus, Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                    key == Qt::Key_Z ? Qt::ControlModifier : Qt::NoModifier);
     QCoreApplication::processEvents();
     QTEST(heard.notices().join(u'\n'), "told");
     QCOMPARE(heard.aside(), 0);
+    if (key == Qt::Key_Down)
+        QCOMPARE(heard.textChanges(), 0);
+}
+
+void TestHeard::leavingATextBoxTellsNothingOfIt_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("new address") << "TextAddrNew";
+    QTest::newRow("current address") << "TextAddrNow";
+    QTest::newRow("delay for all") << "cbbFaultDelayTime";
+    QTest::newRow("delay of input 2") << "ComboT2";
+}
+
+// Tab into a text box selects its text; Tab out clears the selection without telling it, which
+// Orca would say as "Text unselected." at the next control. The selection is gone all the same.
+void TestHeard::leavingATextBoxTellsNothingOfIt() {
+    QFETCH(QString, control);
+    RecordingSink messages;
+    MainConfigWindow w(messages);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* box = w.findChild<QWidget*>(control);
+    auto* text = qobject_cast<QLineEdit*>(box);
+    if (!text)
+        text = box->findChild<QLineEdit*>();
+    box->setFocus(Qt::TabFocusReason);
+    QVERIFY(text->hasSelectedText());
+    heard::HeardEvents heard;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!text->hasFocus());
+    QVERIFY(!text->hasSelectedText());
+    QCOMPARE(heard.about(text), QList<QAccessible::Event>());
+    QCOMPARE(heard.focusEvents(), 1);
 }
 
 QTEST_MAIN(TestHeard)

@@ -40,8 +40,9 @@ const char* const kCheck = "QCheckBox";
 const char* const kEditList = "orvex::EditableList, editable";
 const char* const kList = "QComboBox";
 const char* const kEditCombo = "QComboBox, editable";
-const char* const kText = "QLineEdit";
-const char* const kReadOnlyText = "QLineEdit, read-only";
+const char* const kText = "orvex::TextField";
+const char* const kShownText = "QLineEdit"; // shown, never typed into
+const char* const kReadOnlyText = "orvex::TextField, read-only";
 const char* const kLabel = "QLabel";
 const char* const kButton = "QPushButton";
 const char* const kPanel = "QGroupBox";
@@ -299,12 +300,12 @@ void TestLayout::fixedGeometry_data() {
     row("frmSetup/fraCommSetup", "Combo1", kList, s("9600"), false, 1320, 360, 1335, kOpen);
     row("frmSetup/fraCommSetup", "lblDataBits", kLabel, s("Data Bits :"), true, 120, 840, kOpen,
         kOpen);
-    row("frmSetup/fraCommSetup", "Text1", kText, s("8"), false, 1320, 840, 1335, kOpen);
+    row("frmSetup/fraCommSetup", "Text1", kShownText, s("8"), false, 1320, 840, 1335, kOpen);
     row("frmSetup/fraCommSetup", "lblParity", kLabel, s("Parity :"), true, 120, 1320, kOpen, kOpen);
     row("frmSetup/fraCommSetup", "Combo2", kList, s("None"), false, 1320, 1320, 1335, kOpen);
     row("frmSetup/fraCommSetup", "lblStopBits", kLabel, s("Stop Bits :"), true, 120, 1800, kOpen,
         kOpen);
-    row("frmSetup/fraCommSetup", "Text2", kText, s("1"), false, 1320, 1800, 1335, kOpen);
+    row("frmSetup/fraCommSetup", "Text2", kShownText, s("1"), false, 1320, 1800, 1335, kOpen);
     row("frmSetup/fraCommSetup", "lblCommPort", kLabel, s("Comm Port :"), true, 120, 2280, kOpen,
         kOpen);
     row("frmSetup/fraCommSetup", "Combo3", kEditCombo, s("Com1"), true, 1320, 2280, 1335, kOpen);
