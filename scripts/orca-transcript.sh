@@ -72,6 +72,7 @@ if [ "${ORCA_TRANSCRIPT_INNER:-}" = 1 ]; then
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$out/at-spi.log" 2>&1 &
     pids+=($!)
     sleep 1
+    # shellcheck disable=SC2086 # options, a word each
     openbox ${ORCA_OPENBOX_ARGS:-} >"$out/openbox.log" 2>&1 &
     pids+=($!)
     # The window is to be framed and activated by the window manager, so it must be up first.

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QSignalBlocker>
 
+#include <optional>
+
 namespace orvex {
 namespace {
 
@@ -109,14 +111,20 @@ Position EditableList::selectedPosition() const {
 
 void EditableList::showPosition(Position p) {
     const QSignalBlocker quiet(this);
+    // A change drawn on the focused list (an undo from inside it) is told by what made it; its
+    // text stays selected, as after an arrow key, so that leaving it says nothing either.
+    const bool focused = hasFocus() || lineEdit()->hasFocus();
+    std::optional<QuietAside> unheard;
+    if (focused)
+        unheard.emplace(true);
     if (p && *p >= 0 && *p < count()) {
         typed_ = false;
         setCurrentIndex(*p); // restores the entry's text also when the index was current
-        return;
+    } else if (!typed_) {
+        setCurrentIndex(-1);
     }
-    if (typed_)
-        return;
-    setCurrentIndex(-1);
+    if (focused)
+        lineEdit()->selectAll();
 }
 
 } // namespace orvex

@@ -9,6 +9,7 @@
 #include "Screen.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -55,25 +56,30 @@ void TestHeard::initTestCase() {
 void TestHeard::commandsSendTheirNoticeAlone_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("downFirst"); // an arrow key in the control first
     QTest::addColumn<QString>("told");
     const int space = Qt::Key_Space;
-    QTest::newRow("Alarm(all)") << "alarm_btn" << space
+    QTest::newRow("Alarm(all)") << "alarm_btn" << space << false
                                 << "Every input made an alarm input: no input changed";
     QTest::newRow("Indicator(all)")
-        << "indicator_btn" << space
+        << "indicator_btn" << space << false
         << "Every input made an indicator input: 64 changed; also reset set to Manual on 22 "
            "inputs, sounder set to Buzzer on 22 inputs";
     QTest::newRow("Both(all)")
-        << "bothall_btn" << space
+        << "bothall_btn" << space << false
         << "Both ticked on every input: 64 changed; also sounder set to Buzzer on 22 inputs";
-    QTest::newRow("NC(all)") << "NC_btn" << space << "Every input's contact set to NC: 42 changed";
-    QTest::newRow("ChangeAll") << "TimeAllChange" << space
+    QTest::newRow("NC(all)") << "NC_btn" << space << false
+                             << "Every input's contact set to NC: 42 changed";
+    QTest::newRow("ChangeAll") << "TimeAllChange" << space << false
                                << "Every input's delay set to 0 seconds: no input changed";
-    QTest::newRow("undo of the read") << "NC_btn" << int(Qt::Key_Z) << "Undone: Read";
+    QTest::newRow("undo of the read") << "NC_btn" << int(Qt::Key_Z) << false << "Undone: Read";
     // The list's own text is not told as well: it is said once, with its unit.
-    QTest::newRow("Down in a delay list") << "ComboT2" << int(Qt::Key_Down) << "0.2 seconds";
+    QTest::newRow("Down in a delay list")
+        << "ComboT2" << int(Qt::Key_Down) << false << "0.2 seconds";
     QTest::newRow("Down in the delay for all")
-        << "cbbFaultDelayTime" << int(Qt::Key_Down) << "0.2 seconds";
+        << "cbbFaultDelayTime" << int(Qt::Key_Down) << false << "0.2 seconds";
+    QTest::newRow("undo inside a delay list")
+        << "ComboT2" << int(Qt::Key_Z) << true << "Undone: INPUT 2 delay: 0 s \u2192 0.2 s";
 }
 
 // Each command is told as one notice, and the reader is sent next to nothing about the controls
@@ -81,6 +87,7 @@ void TestHeard::commandsSendTheirNoticeAlone_data() {
 void TestHeard::commandsSendTheirNoticeAlone() {
     QFETCH(QString, control);
     QFETCH(int, key);
+    QFETCH(bool, downFirst);
     RecordingSink messages;
     MainConfigWindow w(messages);
     w.show();
@@ -89,6 +96,8 @@ void TestHeard::commandsSendTheirNoticeAlone() {
     w.DecodeConfiguration(1, readImageOf(mixed()));
     QWidget* focus = w.findChild<QWidget*>(control);
     focus->setFocus(Qt::TabFocusReason);
+    if (downFirst)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCoreApplication::processEvents();
     heard::HeardEvents heard;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
@@ -96,7 +105,7 @@ void TestHeard::commandsSendTheirNoticeAlone() {
     QCoreApplication::processEvents();
     QTEST(heard.notices().join(u'\n'), "told");
     QCOMPARE(heard.aside(), 0);
-    if (key == Qt::Key_Down)
+    if (qobject_cast<QComboBox*>(focus))
         QCOMPARE(heard.textChanges(), 0);
 }
 
