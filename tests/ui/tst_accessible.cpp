@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
@@ -332,8 +334,8 @@ void TestAccessible::focusFollowsTheSelection_data() {
                              << "INPUT 4 contact NO";
 }
 
-// Focus on an option whose group's selection a change moves goes to the option selected, and
-// that option is the group's Tab stop: Tab away and back lands on it.
+// Focus on an option whose group's selection a change moves goes to the option selected, in one
+// move, and that option is the group's Tab stop: Tab away and back lands on it.
 void TestAccessible::focusFollowsTheSelection() {
     QFETCH(QString, control);
     QFETCH(QString, change);
@@ -342,6 +344,8 @@ void TestAccessible::focusFollowsTheSelection() {
         t.w.findChild<QPushButton*>(QStringLiteral("NC_btn"))->click();
     t.control(control)->setFocus(Qt::TabFocusReason);
     QVERIFY(t.control(control)->hasFocus());
+    int moves = 0; // focus changes, each of which a screen reader tells
+    connect(qApp, &QApplication::focusChanged, &t.w, [&moves] { ++moves; });
     QTemporaryDir dir;
     if (change == QLatin1String("read")) {
         t.w.DecodeConfiguration(1, readImageOf(mixed()));
@@ -369,41 +373,54 @@ void TestAccessible::focusFollowsTheSelection() {
     }
     QCoreApplication::processEvents();
     QTEST(focusName(), "focused");
+    if (change != QLatin1String("read under a box")) // the box takes focus and gives it back
+        QCOMPARE(moves, 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTEST(focusName(), "focused");
 }
 
 void TestAccessible::focusComesBackAfterADialog_data() {
+    QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("control");   // where focus is when the dialog opens
     QTest::addColumn<QString>("meanwhile"); // what the program gives focus to while it is open
     QTest::addColumn<QString>("focused");
-    QTest::newRow("the new address") << "TextAddrNew"
-                                     << ""
-                                     << "New address";
-    QTest::newRow("an option of input 5") << "InputP5/OptNc"
-                                          << ""
-                                          << "INPUT 5 contact NC";
-    QTest::newRow("a list the program points at") << "NC_btn"
-                                                  << "ComboT2"
-                                                  << "INPUT 2 delay, seconds";
+    QTest::newRow("a file dialog, from the new address")
+        << "file" << "TextAddrNew" << "" << "New address";
+    QTest::newRow("a message box, from an option of input 5")
+        << "message" << "InputP5/OptNc" << "" << "INPUT 5 contact NC";
+    QTest::newRow("a dialog of the program's, from Use Auto Ack.")
+        << "dialog" << "chkAutoAck" << "" << "Use Auto Ack.";
+    QTest::newRow("a message box, then the list the program points at")
+        << "message" << "NC_btn" << "ComboT2" << "INPUT 2 delay, seconds";
 }
 
 // The window manager may leave no window active once a dialog closes; the window takes
 // activation back, with focus where it was or where the program put it meanwhile.
 void TestAccessible::focusComesBackAfterADialog() {
+    QFETCH(QString, dialog);
     QFETCH(QString, control);
     QFETCH(QString, meanwhile);
     ActiveWindow t;
     t.control(control)->setFocus(Qt::TabFocusReason);
-    QDialog dialog(&t.w);
-    dialog.setModal(true);
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    std::unique_ptr<QDialog> d;
+    if (dialog == QLatin1String("file")) {
+        auto* files = new QFileDialog(&t.w);
+        files->setOption(QFileDialog::DontUseNativeDialog);
+        d.reset(files);
+    } else if (dialog == QLatin1String("message")) {
+        d = std::make_unique<QMessageBox>(QMessageBox::Information, QStringLiteral("ORVEX-01"),
+                                          QStringLiteral("UPLOAD COMPLETED."), QMessageBox::Ok,
+                                          &t.w);
+    } else {
+        d = std::make_unique<QDialog>(&t.w);
+    }
+    d->open(); // window-modal, without a loop of its own
+    QApplication::setActiveWindow(d.get());
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
     if (!meanwhile.isEmpty())
         t.control(meanwhile)->setFocus(Qt::OtherFocusReason);
-    dialog.close();
+    d->close();
     QApplication::setActiveWindow(nullptr);
     QTRY_COMPARE(QApplication::activeWindow(), &t.w);
     QTEST(focusName(), "focused");
