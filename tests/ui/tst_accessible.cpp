@@ -9,6 +9,7 @@
 #include "InputPages.h"
 #include "InputProperties.h"
 #include "MainWindow.h"
+#include "MixedRead.h"
 #include "Notices.h"
 #include "PortSettings.h"
 #include "RecordingSink.h"
@@ -19,11 +20,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -105,26 +106,6 @@ QStringList faults(const QMap<QString, QStringList>& byName) {
 struct FocusChange {
     QPointer<QWidget> to;
 };
-
-// A read that leaves options selected that differ from a fresh start's, on every page.
-ReadImage readImageOf(const ConfigModel& m) {
-    const ConfigImage img = std::get<ConfigImage>(EncodeConfiguration(m));
-    ReadImage read{};
-    std::copy(img.begin(), img.end(), read.begin());
-    return read;
-}
-
-ConfigModel mixed() {
-    ConfigModel m;
-    m.global.pointCount = PointCount::P64;
-    m.global.flashRate = FlashRate::Ms750;
-    for (std::size_t i = 0; i < m.inputs.size(); i += 3) {
-        m.inputs[i].contact = Contact::Nc;
-        m.inputs[i].reset = ResetMode::Auto;
-        m.inputs[i].sounder = Sounder::Bell;
-    }
-    return m;
-}
 
 } // namespace
 
@@ -221,7 +202,7 @@ void TestAccessible::groupCommandsSayWhatTheyDo() {
 }
 
 void TestAccessible::commandsAreToldOnce_data() {
-    QTest::addColumn<bool>("mixed"); // a read of mixed() first
+    QTest::addColumn<bool>("afterRead"); // a read of mixed::model() first
     QTest::addColumn<QList<Step>>("before");
     QTest::addColumn<Step>("step");
     QTest::addColumn<QString>("told");
@@ -261,12 +242,12 @@ void TestAccessible::commandsAreToldOnce_data() {
 
 // What a command did where focus does not show it is told once, as a notice, after the key.
 void TestAccessible::commandsAreToldOnce() {
-    QFETCH(bool, mixed);
+    QFETCH(bool, afterRead);
     QFETCH(QList<Step>, before);
     QFETCH(Step, step);
     ActiveWindow t;
-    if (mixed)
-        t.w.DecodeConfiguration(1, readImageOf(::mixed()));
+    if (afterRead)
+        t.w.DecodeConfiguration(1, mixed::readImageOf(mixed::model()));
     for (const Step& b : before)
         press(t, b);
     QCoreApplication::processEvents();
@@ -302,7 +283,7 @@ void TestAccessible::pageTurnsAreNamed() {
     QFETCH(QString, control);
     QFETCH(int, step);
     ActiveWindow t;
-    t.w.DecodeConfiguration(1, readImageOf(mixed())); // 64 points: every page enabled
+    t.w.DecodeConfiguration(1, mixed::readImageOf(mixed::model())); // 64 points: every page enabled
     t.control(control)->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     t.listen();
@@ -348,18 +329,18 @@ void TestAccessible::focusFollowsTheSelection() {
     connect(qApp, &QApplication::focusChanged, &t.w, [&moves] { ++moves; });
     QTemporaryDir dir;
     if (change == QLatin1String("read")) {
-        t.w.DecodeConfiguration(1, readImageOf(mixed()));
+        t.w.DecodeConfiguration(1, mixed::readImageOf(mixed::model()));
     } else if (change == QLatin1String("read under a box")) {
         QDialog box(&t.w);
         box.setModal(true);
         box.show();
         QApplication::setActiveWindow(&box);
-        t.w.DecodeConfiguration(1, readImageOf(mixed()));
+        t.w.DecodeConfiguration(1, mixed::readImageOf(mixed::model()));
         box.close();
         QApplication::setActiveWindow(&t.w);
     } else if (change == QLatin1String("open")) {
         files::ConfigFile file;
-        file.model = mixed();
+        file.model = mixed::model();
         const QString path = dir.filePath(QStringLiteral("mixed.json"));
         QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly));
@@ -385,14 +366,22 @@ void TestAccessible::focusComesBackAfterADialog_data() {
     QTest::addColumn<QString>("control");   // where focus is when the dialog opens
     QTest::addColumn<QString>("meanwhile"); // what the program gives focus to while it is open
     QTest::addColumn<QString>("focused");
-    QTest::newRow("a file dialog, from the new address")
-        << "file" << "TextAddrNew" << "" << "New address";
-    QTest::newRow("a message box, from an option of input 5")
-        << "message" << "InputP5/OptNc" << "" << "INPUT 5 contact NC";
-    QTest::newRow("a dialog of the program's, from Use Auto Ack.")
-        << "dialog" << "chkAutoAck" << "" << "Use Auto Ack.";
-    QTest::newRow("a message box, then the list the program points at")
-        << "message" << "NC_btn" << "ComboT2" << "INPUT 2 delay, seconds";
+    QTest::newRow("a file dialog, from the new address") << "file"
+                                                         << "TextAddrNew"
+                                                         << ""
+                                                         << "New address";
+    QTest::newRow("a message box, from an option of input 5") << "message"
+                                                              << "InputP5/OptNc"
+                                                              << ""
+                                                              << "INPUT 5 contact NC";
+    QTest::newRow("a dialog of the program's, from Use Auto Ack.") << "dialog"
+                                                                   << "chkAutoAck"
+                                                                   << ""
+                                                                   << "Use Auto Ack.";
+    QTest::newRow("a message box, then the list the program points at") << "message"
+                                                                        << "NC_btn"
+                                                                        << "ComboT2"
+                                                                        << "INPUT 2 delay, seconds";
 }
 
 // The window manager may leave no window active once a dialog closes; the window takes
@@ -450,7 +439,7 @@ void TestAccessible::tabTellsOnlyTheOptionSelected() {
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
     if (before == QLatin1String("read"))
-        w.DecodeConfiguration(1, readImageOf(mixed()));
+        w.DecodeConfiguration(1, mixed::readImageOf(mixed::model()));
     else if (!before.isEmpty())
         w.findChild<QPushButton*>(QStringLiteral("NC_btn"))->click();
     else

@@ -2,9 +2,9 @@
 // that redraws many inputs sends a notice of what it did, and little else besides the focused
 // control, so that the reader is free to speak it at once.
 #include "EditHistory.h"
-#include "Encoding.h"
 #include "HeardEvents.h"
 #include "MainWindow.h"
+#include "MixedRead.h"
 #include "RecordingSink.h"
 #include "Screen.h"
 
@@ -16,27 +16,7 @@
 
 using namespace orvex;
 
-namespace {
-
-ConfigModel mixed() {
-    ConfigModel m;
-    m.global.pointCount = PointCount::P64;
-    for (std::size_t i = 0; i < m.inputs.size(); i += 3) {
-        m.inputs[i].contact = Contact::Nc;
-        m.inputs[i].reset = ResetMode::Auto;
-        m.inputs[i].sounder = Sounder::Bell;
-    }
-    return m;
-}
-
-ReadImage readImageOf(const ConfigModel& m) {
-    const ConfigImage img = std::get<ConfigImage>(EncodeConfiguration(m));
-    ReadImage read{};
-    std::copy(img.begin(), img.end(), read.begin());
-    return read;
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestHeard : public QObject {
     Q_OBJECT
@@ -93,7 +73,7 @@ void TestHeard::commandsSendTheirNoticeAlone() {
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.DecodeConfiguration(1, readImageOf(mixed()));
+    w.DecodeConfiguration(1, mixed::readImageOf(mixed::model()));
     QWidget* focus = w.findChild<QWidget*>(control);
     focus->setFocus(Qt::TabFocusReason);
     if (downFirst)
