@@ -1,17 +1,14 @@
 // What a screen reader is sent, through Qt's accessibility bridge on a bus of its own: a command
 // that redraws many inputs sends a notice of what it did, and little else besides the focused
 // control, so that the reader is free to speak it at once.
-#include "EditHistory.h"
 #include "HeardEvents.h"
 #include "MainWindow.h"
 #include "MixedRead.h"
 #include "RecordingSink.h"
-#include "Screen.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QtTest>
 
 using namespace orvex;
