@@ -39,9 +39,6 @@ EditableList::EditableList(QWidget* parent) : QComboBox(parent) {
         typed_ = true;
         emit positionChanged(std::nullopt);
     });
-    // Undo and redo are the window's, whose history holds every change of the list: the text's
-    // own undo would change what is shown behind the state's back.
-    edit->installEventFilter(this);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::activated, this, &EditableList::onActivated);
 }
@@ -61,15 +58,11 @@ bool leftToTheWindow(QEvent* event) {
 
 } // namespace
 
-// The list hands its keys to its text directly; the text sees them itself when it has focus.
+// Undo and redo are the window's, whose history holds every change of the list: the text's own
+// undo would change what is shown behind the state's back. The list has focus for its text, to
+// which it hands its keys directly.
 bool EditableList::event(QEvent* event) {
     return leftToTheWindow(event) || QComboBox::event(event);
-}
-
-bool EditableList::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lineEdit() && leftToTheWindow(event))
-        return true;
-    return QComboBox::eventFilter(watched, event);
 }
 
 // Up, Down, Page Up and Page Down step through the entries of a closed list.
@@ -113,7 +106,7 @@ void EditableList::showPosition(Position p) {
     const QSignalBlocker quiet(this);
     // A change drawn on the focused list (an undo from inside it) is told by what made it; its
     // text stays selected, as after an arrow key, so that leaving it says nothing either.
-    const bool focused = hasFocus() || lineEdit()->hasFocus();
+    const bool focused = hasFocus();
     std::optional<QuietAside> unheard;
     if (focused)
         unheard.emplace(true);

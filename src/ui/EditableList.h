@@ -34,7 +34,6 @@ class EditableList : public QComboBox {
   protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void onActivated(int index);

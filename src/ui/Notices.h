@@ -16,8 +16,6 @@ class Notices : public QWidget {
     explicit Notices(QWidget* parent);
 
     void say(const QString& text);
-    // What the last notice said.
-    [[nodiscard]] QString lastSaid() const { return accessibleName(); }
 
   signals:
     // A notice was shown with `text`.
