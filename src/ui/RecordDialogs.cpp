@@ -1,6 +1,7 @@
 #include "RecordDialogs.h"
 
 #include "Record.h"
+#include "TextField.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -65,7 +66,7 @@ SiteDialog::SiteDialog(const SiteRecord& site, QWidget* parent) : QDialog(parent
     auto* form = new QFormLayout;
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         const files::SiteField& f = files::kSiteFields[i];
-        auto* box = new QLineEdit(files::qText(site.*f.text), this);
+        auto* box = new TextField(files::qText(site.*f.text), this);
         box->setObjectName(QStringLiteral("txt%1").arg(QLatin1String(f.name)));
         box->setMaxLength(int(f.length));
         box->setAccessibleName(QLatin1String(f.name));
