@@ -49,12 +49,22 @@ inline void needEveryInput(const orvex::MainConfigWindow& w) {
         w.editor(n);
 }
 
-template <class T> T* control(const orvex::MainConfigWindow& w, const char* name) {
-    needInputOf(w, QLatin1String(name));
-    T* c = w.findChild<T*>(QLatin1String(name));
+// A control of the window by name, or by a path such as "InputP3/OptNc" for an element of an
+// input's editor, built with its page if need be. There must be one.
+template <class T> T* control(const orvex::MainConfigWindow& w, const QString& path) {
+    needInputOf(w, path);
+    const QStringList parts = path.split(u'/');
+    const QObject* in = &w;
+    for (qsizetype i = 0; in && i + 1 < parts.size(); ++i)
+        in = in->findChild<QObject*>(parts[i]);
+    T* c = in ? in->findChild<T*>(parts.last()) : nullptr;
     if (!c)
-        qFatal("no control %s", name);
+        qFatal("no control %s", qPrintable(path));
     return c;
+}
+
+template <class T> T* control(const orvex::MainConfigWindow& w, const char* name) {
+    return control<T>(w, QLatin1String(name));
 }
 
 inline bool lit(const QAbstractButton* b) {

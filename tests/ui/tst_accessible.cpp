@@ -149,14 +149,7 @@ struct ActiveWindow {
         if (!QTest::qWaitForWindowActive(&w))
             qWarning("the window did not become active");
     }
-    // A control by name, built with its page if need be.
-    QWidget* control(const QString& name) {
-        screen::needInputOf(w, name);
-        QWidget* target = &w;
-        for (const QString& part : name.split(u'/'))
-            target = target ? target->findChild<QWidget*>(part) : nullptr;
-        return target;
-    }
+    QWidget* control(const QString& name) { return screen::control<QWidget>(w, name); }
     // The notices shown, each as the reader is told of it.
     QStringList notices;
     void listen() {
@@ -184,9 +177,7 @@ QString focusName() {
 }
 
 void press(ActiveWindow& t, const Step& step) {
-    QWidget* target = t.control(step.control);
-    QVERIFY2(target, qPrintable(step.control));
-    target->setFocus(Qt::TabFocusReason);
+    t.control(step.control)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(step.key), step.modifiers);
 }
 
@@ -541,12 +532,7 @@ void TestAccessible::namesSaySomething() {
     QFETCH(QString, control);
     RecordingSink messages;
     MainConfigWindow w(messages);
-    screen::needInputOf(w, control);
-    QWidget* target = &w;
-    for (const QString& part : control.split(u'/')) {
-        target = target->findChild<QWidget*>(part);
-        QVERIFY2(target, qPrintable(part));
-    }
+    QWidget* target = screen::control<QWidget>(w, control);
     QTEST(spokenName(QAccessible::queryAccessibleInterface(target)), "name");
 }
 

@@ -34,14 +34,7 @@ struct Window {
             qWarning("the window did not become active");
     }
     template <typename T = QWidget> T* find(const QString& path) const {
-        // "InputP3/OptNc" names an element of an input editor, anything else a window control.
-        screen::needInputOf(w, path);
-        const QStringList parts = path.split(QLatin1Char('/'));
-        const QObject* in = parts.size() > 1 ? w.findChild<QObject*>(parts[0]) : &w;
-        T* c = in ? in->findChild<T*>(parts.last()) : nullptr;
-        if (!c)
-            qFatal("no control %s", qPrintable(path));
-        return c;
+        return screen::control<T>(w, path);
     }
     void click(const char* button) const { find<QPushButton>(QLatin1String(button))->click(); }
 };
